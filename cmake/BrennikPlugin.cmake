@@ -10,6 +10,7 @@ function(brennik_add_deliverable n)
   add_library(${core} OBJECT ${BRENNIK_CORE_SOURCES})
   brennik_target_defaults(${core})
   target_include_directories(${core} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${core} PUBLIC shlwapi user32)
   target_compile_definitions(${core} PUBLIC
     BRENNIK_WORKER_COUNT=${n}
     BRENNIK_BODY_NAME_TEXT="${BRENNIK_BODY_NAME_TEXT}"

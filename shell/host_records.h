@@ -20,8 +20,8 @@ using AuxCallback1Fn = int32_t(__cdecl*)(uint32_t, uint32_t, uint32_t, uint32_t,
                                          uint32_t);
 using AuxCallback2Fn = int32_t(__cdecl*)(uint32_t, uint32_t, uint32_t, uint32_t);
 using AuxCallback3Fn = int32_t(__cdecl*)(uint32_t, uint32_t);
-using AuxCallback4Fn = int32_t(__cdecl*)(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                                         uint32_t, uint32_t);
+using AuxCallback4Fn = int32_t(__cdecl*)(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                         uint32_t);
 using AuxCallback5Fn = int32_t(__cdecl*)(uint32_t, uint32_t, uint32_t, uint32_t);
 using AuxCallback6Fn = int32_t(__cdecl*)(uint32_t, uint32_t, uint32_t, uint32_t);
 using AuxCallback7Fn = int32_t(__cdecl*)(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);

@@ -1,0 +1,7 @@
+// The service tables of the bodies that run on worker threads, one per worker
+// slot. Eleven entries are filled; every other entry is null.
+#pragma once
+
+#include "shell/host_records.h"
+
+HostServiceTable* WorkerServiceTableAddress(int slot);

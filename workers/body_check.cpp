@@ -1,0 +1,21 @@
+#include "workers/body_check.h"
+
+#include "shell/fatal_codes.h"
+#include "shell/fatal_error.h"
+
+namespace {
+
+bool TextMatches(const char* text, uint32_t expectedHash) {
+    return text != nullptr && text[0] != '\0' && HashText(text) == expectedHash;
+}
+
+}  // namespace
+
+void BodyCheck(const FilterTable& table) {
+    if (!TextMatches(table.NameText, ExpectedNameHash)) {
+        FatalError(FatalCopyName, nullptr);
+    }
+    if (!TextMatches(table.SecondText, ExpectedSecondHash)) {
+        FatalError(FatalCopySecond, nullptr);
+    }
+}

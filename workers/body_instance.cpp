@@ -1,0 +1,141 @@
+#include "workers/body_instance.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "proxy/worker_tables.h"
+#include "shell/body_loader.h"
+#include "shell/fatal_codes.h"
+#include "shell/fatal_error.h"
+#include "shell/plugin_state.h"
+#include "workers/body_check.h"
+#include "workers/frame_worker.h"
+
+namespace {
+
+// Copies the host's values into a store; a count that does not fit the store
+// would overrun it, so it ends the process instead.
+void CopyValues(int32_t* store, const int32_t* values, int32_t count, FatalCode tooMany) {
+    if (count < 0 || count > ValueStoreCapacity) {
+        FatalError(tooMany, nullptr);
+    }
+    if (count > 0) {
+        memcpy(store, values, static_cast<size_t>(count) * sizeof(int32_t));
+    }
+}
+
+}  // namespace
+
+void BodyInstance::Setup(uint32_t source, FrameWorker* newOwner) {
+    owner = newOwner;
+    copyModule.Reset(nullptr);
+    sourceTable = nullptr;
+
+    if (!IsWorkerIndex(source)) {
+        sourceTable = reinterpret_cast<FilterTable*>(source);
+        tableCopy = *sourceTable;
+        tableCopy.HostServices = WorkerServiceTableAddress(0);
+        tableCopy.ProcessCallback = SavedProcessCallback;
+        return;
+    }
+
+    const int slot = static_cast<int>(source);
+    char name[32];
+    snprintf(name, sizeof name, "tarvex-%d.dll", slot + 1);
+    copyModule.Reset(LoadFromPluginDir(name));
+    if (copyModule.get() == nullptr) {
+        FatalError(FatalCopyNoModule, nullptr);
+    }
+    const GetFilterTableFn getTable = FindGetFilterTable(copyModule.get());
+    if (getTable == nullptr) {
+        FatalError(FatalCopyNoExport, nullptr);
+    }
+    FilterTable* table = getTable();
+    if (table == nullptr) {
+        FatalError(FatalCopyNullTable, nullptr);
+    }
+    sourceTable = table;
+    table->HostServices = WorkerServiceTableAddress(slot);
+    tableCopy = *table;
+    tableCopy.ModuleHandle = nullptr;
+    tableCopy.ValuesA = nullptr;
+    tableCopy.ValuesB = nullptr;
+    tableCopy.Reserved100 = 0;
+    BodyCheck(*table);
+}
+
+void BodyInstance::RunInit() {
+    if (sourceTable->InitCallback != nullptr) {
+        sourceTable->InitCallback(&tableCopy);
+    }
+}
+
+void BodyInstance::RefreshValues(const FilterTable& hostTable) {
+    CopyValues(valuesAStore, hostTable.ValuesA, hostTable.ValueCountA, FatalValueCountA);
+    CopyValues(valuesBStore, hostTable.ValuesB, hostTable.ValueCountB, FatalValueCountB);
+    tableCopy.ValuesA = valuesAStore;
+    tableCopy.ValuesB = valuesBStore;
+}
+
+int32_t BodyInstance::RunUpdate(FilterTable* hostTable, int32_t argument) {
+    RefreshValues(*hostTable);
+    return sourceTable->UpdateCallback(&tableCopy, argument);
+}
+
+int32_t BodyInstance::RunProcess(FilterTable* hostTable, FrameProcInfo* info) {
+    RefreshValues(*hostTable);
+    // Worker 0's copy names the host's own block: nothing to copy then.
+    if ((hostTable->Flags & FlagDataBlock) != 0 && hostTable->DataBlockSize > 0 &&
+        tableCopy.DataBlock != hostTable->DataBlock) {
+        memmove(tableCopy.DataBlock, hostTable->DataBlock,
+                static_cast<size_t>(hostTable->DataBlockSize));
+    }
+    return tableCopy.ProcessCallback(&tableCopy, info);
+}
+
+void BodyInstance::Unload() {
+    if (copyModule.get() == nullptr) {
+        return;
+    }
+    if (sourceTable->ExitCallback != nullptr) {
+        sourceTable->ExitCallback(&tableCopy);
+    }
+    sourceTable = nullptr;
+    copyModule.Reset(nullptr);
+}
+
+uint32_t BodyInstance::Forward180(uint32_t a, uint32_t b, uint32_t c) {
+    return owner != nullptr ? owner->Request180(a, b, c) : 0;
+}
+
+uint32_t BodyInstance::Forward200(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e) {
+    return owner != nullptr ? owner->Request200(a, b, c, d, e) : 0;
+}
+
+uint32_t BodyInstance::Forward20(uint32_t a) {
+    if (owner == nullptr) {
+        FatalError(FatalNoOwner20, nullptr);
+    }
+    return owner->Request20(a);
+}
+
+uint32_t BodyInstance::Forward92(uint32_t a, uint32_t b) {
+    if (owner == nullptr) {
+        FatalError(FatalNoOwner92, nullptr);
+    }
+    return owner->Request92(a, b);
+}
+
+uint32_t BodyInstance::Forward100(uint32_t a) {
+    if (owner == nullptr) {
+        FatalError(FatalNoOwner100, nullptr);
+    }
+    return owner->Request100(a);
+}
+
+uint32_t BodyInstance::Forward112(uint32_t a, uint32_t b, uint32_t c) {
+    if (owner == nullptr) {
+        FatalError(FatalNoOwner112, nullptr);
+    }
+    return owner->Request112(a, b, c);
+}

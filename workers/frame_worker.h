@@ -1,0 +1,67 @@
+// One unit of parallel work: a worker thread with its channel and the body
+// instance that thread runs. The host's thread drives it with commands; the
+// worker carries the body's host-service calls back as requests.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/build_config.h"
+#include "shell/host_records.h"
+#include "workers/body_instance.h"
+#include "workers/worker_channel.h"
+
+// The services a worker's body may need from the host's thread.
+class HostRequests {
+  public:
+    virtual uint32_t Request180(uint32_t a, uint32_t b, uint32_t c) = 0;
+    virtual uint32_t Request200(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e) = 0;
+    virtual uint32_t Request20(uint32_t a) = 0;
+    virtual uint32_t Request92(uint32_t a, uint32_t b) = 0;
+    virtual uint32_t Request100(uint32_t a) = 0;
+    virtual uint32_t Request112(uint32_t a, uint32_t b, uint32_t c) = 0;
+
+  protected:
+    ~HostRequests() = default;
+};
+
+class FrameWorker final : public HostRequests, public CommandHandler {
+  public:
+    struct ProcessPacket {
+        FilterTable* table;
+        FrameProcInfo* info;
+    };
+
+    // Host's thread.
+    void SendInit();
+    int32_t SendUpdate(FilterTable* table, int32_t argument);
+    void PostProcess(FilterTable* table, FrameProcInfo* info);
+
+    // Worker thread.
+    void HandleCommand() override;
+    uint32_t Request180(uint32_t a, uint32_t b, uint32_t c) override;
+    uint32_t Request200(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e) override;
+    uint32_t Request20(uint32_t a) override;
+    uint32_t Request92(uint32_t a, uint32_t b) override;
+    uint32_t Request100(uint32_t a) override;
+    uint32_t Request112(uint32_t a, uint32_t b, uint32_t c) override;
+
+    WorkerChannel channel;
+    BodyInstance body;
+    // Lives here because PostProcess returns before the worker reads it.
+    ProcessPacket processPacket;
+
+  private:
+    uint32_t Carry(int32_t code, uint32_t value, int32_t wrongAnswer);
+};
+
+// Entry k is worker k everywhere. Filled at process attach, emptied by the exit hook.
+extern FrameWorker* WorkerSlots[MaxWorkerSlots];
+
+// The slot's worker; ends the process if the slot is empty (its allocation
+// failed at load, or the workers were already deleted).
+FrameWorker& RequireWorker(int slot);
+
+// On the host's thread: answers a worker's request message through the proxy
+// table. Returns false when the code is not a request.
+bool AnswerRequest(WorkerChannel& channel, int32_t code, uint32_t value, FilterTable* table,
+                   uint32_t hostHandle);

@@ -1,0 +1,48 @@
+// One worker thread and the two one-message mailboxes that join it to the
+// host's thread. The sides take turns: each writes its mailbox, then sets the
+// other side's event; each waits for its own event and resets it before reading.
+// There is no lock, no queue, no time-out and no polling.
+#pragma once
+
+#include <cstdint>
+
+#include "workers/kernel_handle.h"
+
+class CommandHandler {
+  public:
+    // Runs on the worker thread for every message whose code is not CodeStop.
+    virtual void HandleCommand() = 0;
+
+  protected:
+    ~CommandHandler() = default;
+};
+
+class WorkerChannel {
+  public:
+    // Host's thread.
+    void Start(CommandHandler* commandHandler);
+    void Stop();
+    void PostToWorker(int32_t code, uint32_t value);
+    void WaitAtHost();
+    void SendToWorker(int32_t code, uint32_t value);
+
+    // Worker thread.
+    void PostToHost(int32_t code, uint32_t value);
+    void WaitAtWorker();
+    void SendToHost(int32_t code, uint32_t value);
+
+    bool started() const { return threadHandle.valid(); }
+
+    KernelHandle hostEvent;    // worker -> host: hostCode and hostValue are ready
+    KernelHandle workerEvent;  // host -> worker: workerCode and workerValue are ready
+    KernelHandle threadHandle;
+    int32_t workerCode = 0;
+    int32_t hostCode = 0;
+    uint32_t workerValue = 0;
+    uint32_t hostValue = 0;
+    CommandHandler* handler = nullptr;
+
+  private:
+    static unsigned __stdcall ThreadEntry(void* channel);
+    void ThreadLoop();
+};
