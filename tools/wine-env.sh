@@ -1,0 +1,16 @@
+# Sourced by the tools: the build's own Wine prefix, started with its output
+# detached. Wine's helper processes inherit the first Wine process's stdout and
+# stderr; if CTest's pipes were those, CTest would wait on them for ever.
+: "${BUILD_DIR:=build}"
+export WINEPREFIX="$(cd "$BUILD_DIR" && pwd)/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+wine_start() {
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine wineboot -i </dev/null >/dev/null 2>&1 || true
+}
+
+wine_stop() {
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+}
