@@ -10,5 +10,10 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
         -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$BUILD_DIR" -j "$jobs" -- --no-print-directory 2>&1 | grep -vE '^\[ *[0-9]+%\]' || true
-test "${PIPESTATUS[0]}" -eq 0
+log="$BUILD_DIR/build.log"
+if ! cmake --build "$BUILD_DIR" -j "$jobs" >"$log" 2>&1; then
+  grep -E 'error|Error' "$log" | head -n 40 >&2 || tail -n 40 "$log" >&2
+  echo "build failed; the whole log is $log" >&2
+  exit 1
+fi
+grep -E 'warning:' "$log" >&2 || true
