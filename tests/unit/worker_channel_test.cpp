@@ -1,0 +1,107 @@
+// The channel between the host's thread and one worker thread.
+#include "workers/worker_channel.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+
+namespace {
+
+// Answers every command with its value doubled; for code 7 it first asks the
+// host a nested question and adds the answer.
+class EchoHandler : public CommandHandler {
+  public:
+    explicit EchoHandler(WorkerChannel& channel) : channel_(channel) {}
+    void HandleCommand() override {
+        ++calls;
+        thread = GetCurrentThreadId();
+        priority = GetThreadPriority(GetCurrentThread());
+        const int32_t code = channel_.workerCode;
+        uint32_t value = channel_.workerValue * 2;
+        if (code == 7) {
+            channel_.SendToHost(9, value);
+            value += channel_.workerValue;
+        }
+        channel_.PostToHost(code, value);
+    }
+    std::atomic<int> calls{0};
+    DWORD thread = 0;
+    int priority = -100;
+
+  private:
+    WorkerChannel& channel_;
+};
+
+class WorkerChannelTest : public testing::Test {
+  protected:
+    void TearDown() override {
+        channel.Stop();
+        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+    }
+    WorkerChannel channel;
+    EchoHandler handler{channel};
+};
+
+TEST(WorkerChannelUnstarted, HoldsInvalidHandlesAndStopDoesNothing) {
+    WorkerChannel channel;
+    EXPECT_EQ(channel.hostEvent.get(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(channel.workerEvent.get(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(channel.threadHandle.get(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(channel.handler, nullptr);
+    channel.Stop();  // must neither block nor touch the (nonexistent) thread
+    EXPECT_EQ(channel.hostEvent.get(), INVALID_HANDLE_VALUE);
+}
+
+TEST_F(WorkerChannelTest, StartRaisesTheCallerAndLeavesTheWorkerNormal) {
+    channel.Start(&handler);
+    EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_ABOVE_NORMAL);
+    channel.SendToWorker(3, 21);
+    EXPECT_EQ(handler.priority, THREAD_PRIORITY_NORMAL);
+    EXPECT_NE(handler.thread, GetCurrentThreadId());
+    EXPECT_EQ(channel.hostCode, 3);
+    EXPECT_EQ(channel.hostValue, 42u);
+}
+
+TEST_F(WorkerChannelTest, ManyRoundTripsLoseNoMessage) {
+    channel.Start(&handler);
+    for (uint32_t i = 0; i < 20000; ++i) {
+        channel.SendToWorker(2, i);
+        ASSERT_EQ(channel.hostCode, 2);
+        ASSERT_EQ(channel.hostValue, 2 * i) << "round trip " << i;
+    }
+    EXPECT_EQ(handler.calls.load(), 20000);
+}
+
+TEST_F(WorkerChannelTest, NestedRequestIsAnsweredBeforeTheCompletion) {
+    channel.Start(&handler);
+    for (uint32_t i = 1; i <= 500; ++i) {
+        channel.PostToWorker(7, i);
+        channel.WaitAtHost();
+        ASSERT_EQ(channel.hostCode, 9) << "the request comes first";
+        ASSERT_EQ(channel.hostValue, 2 * i);
+        channel.PostToWorker(9, 1000);
+        channel.WaitAtHost();
+        ASSERT_EQ(channel.hostCode, 7);
+        ASSERT_EQ(channel.hostValue, 2 * i + 1000);
+    }
+}
+
+TEST_F(WorkerChannelTest, StopEndsTheThreadWithoutTheHandlerAndClosesEverything) {
+    channel.Start(&handler);
+    channel.SendToWorker(2, 5);
+    HANDLE thread;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), channel.threadHandle.get(),
+                                GetCurrentProcess(), &thread, SYNCHRONIZE, FALSE, 0));
+    channel.Stop();
+    EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "thread still running";
+    CloseHandle(thread);
+    EXPECT_EQ(handler.calls.load(), 1) << "the stop reached the handler";
+    EXPECT_EQ(channel.hostCode, 2) << "the stop wrote the host mailbox";
+    EXPECT_EQ(channel.hostValue, 10u);
+    EXPECT_EQ(channel.hostEvent.get(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(channel.workerEvent.get(), INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(channel.started());
+}
+
+}  // namespace
