@@ -1,0 +1,54 @@
+// Init, exit and update: counted, recorded, and answered with results a test
+// can tell apart.
+#include <windows.h>
+
+#include "body_internal.h"
+
+namespace tarvex {
+namespace {
+
+void Record(ProbeLifecycle& r, FilterTable* table) {
+    r = ProbeLifecycle{};
+    r.threadId = GetCurrentThreadId();
+    r.table = table;
+    r.moduleHandle = table->ModuleHandle;
+    r.hostServices = table->HostServices;
+    r.valuesA = table->ValuesA;
+}
+
+int32_t Override(int32_t value, int32_t otherwise) {
+    return value != 0 ? value : otherwise;
+}
+
+}  // namespace
+
+int32_t __cdecl InitBody(FilterTable* table) {
+    ++Probe.initCalls;
+    ProbeLifecycle& r = Probe.lastInit;
+    Record(r, table);
+    CallServices(table, static_cast<uint32_t>(LifecycleValueAt(table, ValueInitServices)),
+                 InitServiceBase, 0, 0, r.services);
+    r.result = Override(LifecycleValueAt(table, ValueInitResult), InitResult);
+    return r.result;
+}
+
+int32_t __cdecl ExitBody(FilterTable* table) {
+    ++Probe.exitCalls;
+    ProbeLifecycle& r = Probe.lastExit;
+    Record(r, table);
+    r.result = Override(LifecycleValueAt(table, ValueExitResult), ExitResult);
+    return r.result;
+}
+
+int32_t __cdecl UpdateBody(FilterTable* table, int32_t argument) {
+    ++Probe.updateCalls;
+    ProbeLifecycle& r = Probe.lastUpdate;
+    Record(r, table);
+    r.argument = argument;
+    CallServices(table, static_cast<uint32_t>(ValueAt(table, ValueUpdateServices)),
+                 UpdateServiceBase, static_cast<uint32_t>(argument), 0, r.services);
+    r.result = Override(ValueAt(table, ValueUpdateResult), UpdateResultBase + argument);
+    return r.result;
+}
+
+}  // namespace tarvex

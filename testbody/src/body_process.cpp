@@ -1,0 +1,199 @@
+// The processing callback: a horizontal 3-tap blur through one scratch row,
+// then a per-byte mix of the frame number, the values, the data block and the
+// answers of the host services. Like the single-threaded filters it stands in
+// for, it keeps its working state in module-wide variables: two threads
+// running the same module at once spoil each other's rows.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "body_internal.h"
+
+namespace tarvex {
+namespace {
+
+// Working state of the call in progress.
+struct Work {
+    int32_t width;
+    int32_t rowBytes;
+    int32_t workload;
+    uint8_t tint;
+    uint8_t frameMix[4];
+    uint8_t serviceMix[4];
+    uint8_t valuesB[ValueCountB];
+    const uint8_t* block;
+    int32_t blockSize;
+};
+
+Work Current;
+uint8_t ScratchRow[MaxProcessedWidth * 4];
+
+uint32_t HashFrame(int32_t frame) {
+    uint32_t h = static_cast<uint32_t>(frame) * 0x9E3779B1u;
+    h ^= h >> 15;
+    h *= 0x85EBCA77u;
+    h ^= h >> 13;
+    return h;
+}
+
+void SetBytes(uint8_t (&out)[4], uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        out[i] = static_cast<uint8_t>(v >> (8 * i));
+    }
+}
+
+void Prepare(const FilterTable* table, const FrameProcInfo* info, uint32_t serviceMix) {
+    Current.width = std::clamp(info->Width, 0, MaxProcessedWidth);
+    Current.rowBytes = std::clamp(Current.width * 4, 0, std::max(info->LineBytes, 0));
+    Current.workload = std::max(ValueAt(table, ValueWorkload), 0);
+    Current.tint = static_cast<uint8_t>(ValueAt(table, ValueTint));
+    SetBytes(Current.frameMix, HashFrame(info->Frame));
+    SetBytes(Current.serviceMix, serviceMix);
+    for (int i = 0; i < ValueCountB; ++i) {
+        const bool present = table->ValuesB != nullptr && i < table->ValueCountB;
+        Current.valuesB[i] = present ? static_cast<uint8_t>(table->ValuesB[i] * 5) : 0;
+    }
+    const bool hasBlock = table->DataBlock != nullptr && table->DataBlockSize > 0;
+    Current.block = hasBlock ? static_cast<const uint8_t*>(table->DataBlock) : nullptr;
+    Current.blockSize = hasBlock ? table->DataBlockSize : 0;
+}
+
+// Extra rounds on one byte, each depending on the last, so the cost grows
+// with the count and none can be folded away.
+uint8_t Burn(uint8_t v, int32_t passes) {
+    for (int32_t p = 0; p < passes; ++p) {
+        v = static_cast<uint8_t>((v ^ (v >> 3)) * 29 + p + 1);
+    }
+    return v;
+}
+
+void ProcessRow(const uint8_t* source, uint8_t* target, int32_t y) {
+    std::memcpy(ScratchRow, source, static_cast<size_t>(Current.rowBytes));
+    const int32_t last = Current.rowBytes / 4 - 1;
+    for (int32_t i = 0; i < Current.rowBytes; ++i) {
+        const int32_t x = i / 4;
+        const int32_t c = i % 4;
+        const int left = ScratchRow[(x > 0 ? x - 1 : 0) * 4 + c];
+        const int right = ScratchRow[(x < last ? x + 1 : last) * 4 + c];
+        uint32_t v = (left + 2 * ScratchRow[i] + right + 2) >> 2;
+        v += Current.valuesB[(x + c) % ValueCountB] + Current.tint + Current.frameMix[c];
+        if (Current.blockSize > 0) {
+            v ^= Current.block[(i + y * 13) % Current.blockSize];
+        }
+        v ^= Current.serviceMix[c];
+        target[i] = Burn(static_cast<uint8_t>(v), Current.workload);
+    }
+}
+
+bool WantsExchange(const FilterTable* table, const FrameProcInfo* info) {
+    switch (ValueAt(table, ValueExchange)) {
+        case ExchangeEvery:
+            return true;
+        case ExchangeSomeFrames:
+            return info->Frame % ExchangeModulus == 1;
+        default:
+            return false;
+    }
+}
+
+int32_t ResultOf(const FilterTable* table, const FrameProcInfo* info) {
+    switch (ValueAt(table, ValueResultMode)) {
+        case ResultFixed:
+            return ValueAt(table, ValueResult);
+        case ResultFramePlus:
+            return info->Frame + ValueAt(table, ValueResult);
+        default:
+            return 1;
+    }
+}
+
+ProbeProcess& BeginRecord(FilterTable* table, const FrameProcInfo* info) {
+    const LONG sequence = InterlockedIncrement(reinterpret_cast<LONG*>(&Probe.processCalls));
+    ProbeProcess& r = Probe.process[(sequence - 1) % ProbeRingSize];
+    r = ProbeProcess{};
+    r.sequence = sequence;
+    r.frame = info->Frame;
+    r.threadId = GetCurrentThreadId();
+    r.table = table;
+    r.hostServices = table->HostServices;
+    r.width = info->Width;
+    r.height = info->Height;
+    r.lineBytes = info->LineBytes;
+    r.imageBefore = info->Image;
+    r.valueCountA = table->ValueCountA;
+    for (int i = 0; i < ValueCountA; ++i) {
+        r.valuesA[i] = ValueAt(table, i);
+    }
+    for (int i = 0; i < ValueCountB; ++i) {
+        const bool present = table->ValuesB != nullptr && i < table->ValueCountB;
+        r.valuesB[i] = present ? table->ValuesB[i] : 0;
+    }
+    r.dataBlockSize = table->DataBlockSize;
+    const auto* block = static_cast<const uint8_t*>(table->DataBlock);
+    for (int i = 0; block != nullptr && i < ProbeDataBytes && i < table->DataBlockSize; ++i) {
+        r.dataBlock[i] = block[i];
+    }
+    return r;
+}
+
+void Enter() {
+    const LONG inside = InterlockedIncrement(reinterpret_cast<LONG*>(&Probe.insideProcess));
+    LONG seen = Probe.maxInsideProcess;
+    while (inside > seen) {
+        const LONG before = InterlockedCompareExchange(
+            reinterpret_cast<LONG*>(&Probe.maxInsideProcess), inside, seen);
+        if (before == seen) {
+            break;
+        }
+        seen = before;
+    }
+}
+
+void Leave() {
+    InterlockedDecrement(reinterpret_cast<LONG*>(&Probe.insideProcess));
+}
+
+}  // namespace
+
+int32_t __cdecl ProcessFrame(FilterTable* table, FrameProcInfo* info) {
+    // Counted in before the barrier: two threads sharing this module then
+    // show in maxInsideProcess for certain.
+    Enter();
+    ProbeProcess& record = BeginRecord(table, info);
+    const int32_t barrier = ValueAt(table, ValueBarrier);
+    if (barrier > 0) {
+        record.barrier = WaitAtBarrier(barrier, info->Frame, record.barrierCount);
+        InterlockedIncrement(reinterpret_cast<LONG*>(
+            record.barrier == BarrierMet ? &Probe.barrierMet : &Probe.barrierTimedOut));
+    }
+
+    const uint32_t serviceMix = CallServices(
+        table, static_cast<uint32_t>(ValueAt(table, ValueProcessServices)), ProcessServiceBase,
+        static_cast<uint32_t>(info->Frame), info->HostHandle, record.services);
+    Prepare(table, info, serviceMix);
+
+    const bool exchange = WantsExchange(table, info) && info->WorkImage != nullptr;
+    uint8_t* target = exchange ? info->WorkImage : info->Image;
+    for (int32_t y = 0; y < info->Height && info->LineBytes > 0; ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(info->LineBytes);
+        ProcessRow(info->Image + row, target + row, y);
+        if (exchange) {
+            // The bytes past the visible pixels travel with the row, so both
+            // ways leave the same bytes behind.
+            std::memcpy(target + row + Current.rowBytes, info->Image + row + Current.rowBytes,
+                        static_cast<size_t>(info->LineBytes - Current.rowBytes));
+        }
+    }
+    if (exchange) {
+        std::swap(info->Image, info->WorkImage);
+    }
+
+    record.imageAfter = info->Image;
+    record.exchanged = exchange ? 1 : 0;
+    record.result = ResultOf(table, info);
+    Leave();
+    return record.result;
+}
+
+}  // namespace tarvex

@@ -1,0 +1,115 @@
+// What a test or the benchmark can set in the test body's ValuesA, and the
+// constants it needs to predict what the body does with them. The body reads
+// every switch through the FilterTable its callback receives; an index beyond
+// that table's ValueCountA, or a null ValuesA, reads as 0; except that init
+// and exit, called with a null ValuesA (a numbered copy gets its values only
+// from its first update or processing call), read the module's own array, the
+// one its GetFilterTable names, so a test can arm a copy's init beforehand.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvex {
+
+// Sizes of the body's own value arrays and data block.
+constexpr int ValueCountA = 16;
+constexpr int ValueCountB = 8;
+constexpr int DataBlockSize = 64;
+
+enum ValueIndex : int {
+    ValueExchange = 0,         // ExchangeMode: where processing leaves its result
+    ValueResultMode = 1,       // ResultMode: what processing returns
+    ValueResult = 2,           // operand of ResultMode (the fixed result, or the frame offset)
+    ValueWorkload = 3,         // extra passes per byte, 0 = light; cost grows linearly
+    ValueProcessServices = 4,  // ServiceMask of host services called during processing
+    ValueInitServices = 5,     // ServiceMask of host services called during init
+    ValueUpdateServices = 6,   // ServiceMask of host services called during update
+    ValueBarrier = 7,          // 0 = off; N > 0: wait until N instances hold the same slot
+    ValueInitResult = 8,       // 0 = InitResult, otherwise what init returns
+    ValueExitResult = 9,       // 0 = ExitResult, otherwise what exit returns
+    ValueUpdateResult = 10,    // 0 = UpdateResultBase + argument, otherwise what update returns
+    ValueTint = 11,            // added to every processed byte
+};
+
+enum ExchangeMode : int32_t {
+    ExchangeOff = 0,         // result written in place into Image
+    ExchangeEvery = 1,       // result written into WorkImage, then Image and WorkImage exchanged
+    ExchangeSomeFrames = 2,  // as ExchangeEvery, but only where Frame % ExchangeModulus == 1
+};
+constexpr int32_t ExchangeModulus = 3;
+
+enum ResultMode : int32_t {
+    ResultOne = 0,        // processing returns 1
+    ResultFixed = 1,      // processing returns ValuesA[ValueResult]
+    ResultFramePlus = 2,  // processing returns Frame + ValuesA[ValueResult]
+};
+
+// Bits of a ServiceMask, one per host service a body may call from a worker.
+enum ServiceBit : uint32_t {
+    Service20 = 1u << 0,
+    Service92 = 1u << 1,
+    Service100 = 1u << 2,
+    Service112 = 1u << 3,
+    Service128 = 1u << 4,
+    Service144 = 1u << 5,
+    Service168 = 1u << 6,
+    Service176 = 1u << 7,
+    Service180 = 1u << 8,
+    Service200 = 1u << 9,
+    Service204 = 1u << 10,
+};
+constexpr int ServiceKinds = 11;
+// Byte offset in the HostServiceTable of the service behind bit i, and the
+// number of 32-bit arguments the body passes to it.
+constexpr int ServiceOffsets[ServiceKinds] = {20, 92, 100, 112, 128, 144, 168, 176, 180, 200, 204};
+constexpr int ServiceArgCounts[ServiceKinds] = {1, 2, 1, 3, 3, 4, 4, 5, 3, 5, 3};
+constexpr uint32_t AllServices = (1u << ServiceKinds) - 1;
+
+// The arguments of every service call are derived from Base + seed, where the
+// seed is the frame number during processing, 0 during init and the update
+// argument during update. Call with offset s, Base + seed = b:
+//   20: (b)              92: (b, b+1)           100: (b)
+//  112: (b, b+1, b+2)   128: (b, b+1, b+2)      144: (table, b, b+1, b+2)
+//  168: (b, b+1, b+2, b+3)                      176: (table, b, b+1, b+2, b+3)
+//  180: (table, HostHandle, b)                  200: (table, HostHandle, seed, &w, &h)
+//  204: (body function, b, b+1); the function records its four arguments
+//       (expected 0, 1, b, b+1) and returns Callback204Result of them.
+// HostHandle is 0 outside processing. The results of 20, 92, 100, 112, 128,
+// 144 and 200 (w, h and the first four bytes of the image if non-null) change
+// the processed pixels; the others are only recorded in the probe.
+constexpr uint32_t ProcessServiceBase = 0x1000;
+constexpr uint32_t InitServiceBase = 0x2000;
+constexpr uint32_t UpdateServiceBase = 0x3000;
+
+inline int32_t Callback204Result(uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3) {
+    return static_cast<int32_t>(0x20400000u ^ (a0 << 12) ^ (a1 << 8) ^ a2 ^ (a3 << 16));
+}
+
+// Lifecycle results when not overridden.
+constexpr int32_t InitResult = 0x1A17;
+constexpr int32_t ExitResult = 0xE417;
+constexpr int32_t UpdateResultBase = 0x0B00;
+
+// Argument counts of AuxCallback1 to AuxCallback7, and what each returns.
+constexpr int AuxKinds = 7;
+constexpr int AuxArgCounts[AuxKinds] = {6, 4, 2, 7, 4, 4, 5};
+inline int32_t AuxResult(int which, const uint32_t* args, int count) {
+    uint32_t r = 0xA0000000u | (static_cast<uint32_t>(which) << 24);
+    for (int i = 0; i < count; ++i) {
+        r ^= args[i] * static_cast<uint32_t>(2 * i + 3);
+    }
+    return static_cast<int32_t>(r);
+}
+
+// Barrier: the slot is Frame / N; the counters live in a file mapping of
+// this name format (with the process id) shared by every body module. Each
+// instance holds the mapping only while it waits, so the counters start from
+// zero again whenever no instance is waiting.
+constexpr const char* BarrierMappingFormat = "TarvexBarrier-%lu";
+constexpr int BarrierSlots = 1024;
+constexpr unsigned BarrierTimeoutMs = 10000;
+
+// Widest row processed; pixels beyond it are left as they are.
+constexpr int MaxProcessedWidth = 1 << 16;
+
+}  // namespace tarvex
