@@ -1,0 +1,119 @@
+// The stand-in host: loads a plug-in (".auf") or a filter body DLL, hands it
+// the recording service table and drives its callbacks the way the host
+// application does, one frame per processing call, on the thread that made it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/host_records.h"
+#include "standin/clip_format.h"
+#include "standin/clip_order.h"
+#include "standin/frame_info.h"
+#include "standin/frame_source.h"
+#include "standin/guarded_buffer.h"
+#include "standin/module.h"
+#include "standin/paths.h"
+#include "standin/process_stats.h"
+#include "standin/service_log.h"
+#include "standin/service_signatures.h"
+#include "standin/service_table.h"
+
+namespace standin {
+
+enum class SourceMode {
+    Auto,        // Poison for a ".auf", CopySource for anything else
+    CopySource,  // copy the frame's source into Image first (a body driven alone)
+    Poison,      // leave a poison pattern in Image (Brennik fetches the frame itself)
+};
+
+struct HostOptions {
+    SourceMode source = SourceMode::Auto;
+    // Runs after the module is loaded and before GetFilterTable is called
+    // (the fatal-error child patches the module's imports here).
+    std::function<void(HMODULE)> beforeGetTable;
+    // Keep the output bytes in every ProcessResult (the checksum is always kept).
+    bool keepPixels = true;
+};
+
+struct ProcessResult {
+    int32_t frame = 0;
+    bool called = false;  // false: no table or no ProcessCallback
+    int32_t result = 0;
+    int32_t width = 0;  // as the call left the FrameProcInfo
+    int32_t height = 0;
+    std::vector<uint8_t> pixels;  // width * 4 visible bytes of each of height rows
+    uint64_t checksum = 0;        // of those bytes, kept even without pixels
+    bool exchanged = false;       // Image named the host's WorkImage buffer after the call
+    bool foreignImage = false;    // Image named neither host buffer after the call
+    bool unreadable = false;      // ... and the output range was not readable memory
+    FrameProcInfo info{};         // the record as the call left it
+};
+
+class Host {
+  public:
+    Host(const std::string& modulePath, const ClipFormat& format,
+         const HostOptions& options = HostOptions{});
+    ~Host();  // frees the module; does not call Exit
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The module is loaded and GetFilterTable returned a table.
+    bool Loaded() const { return table_ != nullptr; }
+    bool ModuleLoaded() const { return module_.Loaded(); }
+    DWORD LoadError() const { return module_.Error(); }
+    bool HasGetFilterTable() const { return hasGetFilterTable_; }
+    HMODULE ModuleHandle() const { return module_.Get(); }
+    FilterTable* Table() const { return table_; }
+    const std::string& ModulePath() const { return path_; }
+
+    // Each answers nullopt when there is no table or the callback is null.
+    // Init puts this host's service table into the table's HostServices first.
+    std::optional<int32_t> Init();
+    std::optional<int32_t> Exit();
+    std::optional<int32_t> Update(int32_t argument);
+
+    ProcessResult Process(int32_t frame);
+    std::vector<ProcessResult> RunClip(const std::vector<int32_t>& frames);
+
+    ServiceTable& Services() { return services_; }
+    ServiceLog& Log() { return services_.Log(); }
+    FrameSource& Frames() { return services_.Frames(); }
+    HostServiceTable* ServiceTablePointer() const { return services_.Table(); }
+
+    ClipFormat Format() const { return format_; }
+    void SetFormat(const ClipFormat& format);
+    void SetSourceMode(SourceMode mode);
+    SourceMode EffectiveSourceMode() const { return mode_; }
+
+    // The thread that created the host and is expected to drive it.
+    uint32_t ThreadId() const { return threadId_; }
+
+    // The two image buffers of the processing calls (valid until the next call
+    // that needs larger ones).
+    uint8_t* ImageBuffer() const { return image_.Data(); }
+    uint8_t* WorkBuffer() const { return work_.Data(); }
+
+  private:
+    std::string path_;
+    ClipFormat format_;
+    HostOptions options_;
+    SourceMode mode_;
+    uint32_t threadId_;
+    ServiceTable services_;
+    Module module_;
+    bool hasGetFilterTable_ = false;
+    FilterTable* table_ = nullptr;
+    GuardedBuffer image_;
+    GuardedBuffer work_;
+
+    void EnsureBuffers(int32_t rows);
+    void ReadOutput(ProcessResult& out) const;
+};
+
+}  // namespace standin

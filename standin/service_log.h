@@ -1,0 +1,45 @@
+// A thread-safe record of every call that reached the stand-in host's
+// services, in the order the calls began.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace standin {
+
+struct ServiceCall {
+    int offset = 0;
+    uint32_t threadId = 0;       // GetCurrentThreadId of the caller
+    std::vector<uint32_t> args;  // for 208: the count word, then that many words
+    uint32_t result = 0;
+    bool returned = false;                // false while the call is still running
+    const void* argAddress = nullptr;     // 208 only: where its first argument lay
+    const void* returnAddress = nullptr;  // where the entry returned to
+};
+
+class ServiceLog {
+  public:
+    struct Ticket {
+        uint64_t generation;
+        size_t index;
+    };
+
+    Ticket Append(ServiceCall call);
+    void SetResult(Ticket ticket, uint32_t result);
+
+    std::vector<ServiceCall> Snapshot() const;
+    std::vector<ServiceCall> ByOffset(int offset) const;
+    size_t Count(int offset) const;
+    size_t Size() const;
+    std::map<int, size_t> CountsByOffset() const;
+    void Clear();
+
+  private:
+    mutable std::mutex mutex_;
+    uint64_t generation_ = 0;
+    std::vector<ServiceCall> calls_;
+};
+
+}  // namespace standin

@@ -1,0 +1,121 @@
+#include "standin/frame_source.h"
+
+#include <cstring>
+
+namespace standin {
+namespace {
+
+uint32_t Mix(uint32_t v) {
+    v ^= v >> 16;
+    v *= 0x85EBCA6Bu;
+    v ^= v >> 13;
+    v *= 0xC2B2AE35u;
+    v ^= v >> 16;
+    return v;
+}
+
+uint32_t RowSeed(int32_t frame, int32_t row) {
+    return Mix(Mix(static_cast<uint32_t>(frame) + 0x1234567u) ^
+               (static_cast<uint32_t>(row) * 0x9E3779B1u));
+}
+
+// Cheap enough for a full-HD frame per call, and no two neighbouring words alike.
+uint32_t WordAt(uint32_t seed, uint32_t column) {
+    uint32_t v = seed + column * 0x9E3779B9u;
+    v ^= v >> 15;
+    v *= 0x2C1B3C6Du;
+    v ^= v >> 12;
+    return v;
+}
+
+}  // namespace
+
+FrameSource::FrameSource(const ClipFormat& format) : format_(format) {}
+
+void FrameSource::SetFormat(const ClipFormat& format) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    format_ = format;
+}
+
+ClipFormat FrameSource::Format() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return format_;
+}
+
+void FrameSource::SetOverride(int32_t frame, const FrameOverride& o) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    overrides_[frame] = o;
+}
+
+void FrameSource::ClearOverrides() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    overrides_.clear();
+}
+
+FrameOverride FrameSource::OverrideOf(int32_t frame) const {
+    auto it = overrides_.find(frame);
+    return it == overrides_.end() ? FrameOverride{} : it->second;
+}
+
+int32_t FrameSource::WidthOf(int32_t frame) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    FrameOverride o = OverrideOf(frame);
+    return o.width != 0 ? o.width : format_.Width;
+}
+
+int32_t FrameSource::HeightOf(int32_t frame) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    FrameOverride o = OverrideOf(frame);
+    return o.height != 0 ? o.height : format_.Height;
+}
+
+bool FrameSource::Available(int32_t frame) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return frame >= 0 && frame < format_.FrameCount && !OverrideOf(frame).null;
+}
+
+const uint8_t* FrameSource::Fetch(int32_t frame, int32_t* width, int32_t* height) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    FrameOverride o = OverrideOf(frame);
+    int32_t w = o.width != 0 ? o.width : format_.Width;
+    int32_t h = o.height != 0 ? o.height : format_.Height;
+    if (width != nullptr) {
+        *width = w;
+    }
+    if (height != nullptr) {
+        *height = h;
+    }
+    if (frame < 0 || frame >= format_.FrameCount || o.null || h <= 0) {
+        return nullptr;
+    }
+    // A fresh buffer every call: a caller that keeps reading an old address
+    // sees it overwritten RingSize calls later instead of getting lucky.
+    std::vector<uint8_t>& buffer = ring_[next_];
+    next_ = (next_ + 1) % RingSize;
+    const int32_t lineBytes = format_.LineBytes;
+    buffer.resize(static_cast<size_t>(h) * static_cast<size_t>(lineBytes));
+    for (int32_t row = 0; row < h; ++row) {
+        GenerateRow(frame, row, buffer.data() + static_cast<size_t>(row) * lineBytes, lineBytes);
+    }
+    return buffer.data();
+}
+
+void FrameSource::GenerateRow(int32_t frame, int32_t row, uint8_t* dst, int32_t bytes) {
+    const uint32_t seed = RowSeed(frame, row);
+    const int32_t words = bytes / 4;
+    for (int32_t c = 0; c < words; ++c) {
+        uint32_t v = WordAt(seed, static_cast<uint32_t>(c));
+        std::memcpy(dst + 4 * c, &v, 4);
+    }
+    if (bytes % 4 != 0) {
+        uint32_t v = WordAt(seed, static_cast<uint32_t>(words));
+        std::memcpy(dst + 4 * words, &v, static_cast<size_t>(bytes % 4));
+    }
+}
+
+uint8_t FrameSource::SourceByte(int32_t frame, int32_t row, int32_t byteColumn) {
+    uint32_t v = WordAt(RowSeed(frame, row), static_cast<uint32_t>(byteColumn / 4));
+    return static_cast<uint8_t>(v >> (8 * (byteColumn % 4)));
+}
+
+}  // namespace standin

@@ -1,0 +1,197 @@
+#include "standin/host.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace standin {
+namespace {
+
+bool EndsWithAuf(const std::string& path) {
+    if (path.size() < 4) {
+        return false;
+    }
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return tail == ".auf";
+}
+
+bool RangeReadable(const uint8_t* p, size_t bytes) {
+    const uint8_t* end = p + bytes;
+    while (p < end) {
+        MEMORY_BASIC_INFORMATION mbi;
+        if (VirtualQuery(p, &mbi, sizeof mbi) == 0 || mbi.State != MEM_COMMIT ||
+            (mbi.Protect & (PAGE_NOACCESS | PAGE_GUARD)) != 0) {
+            return false;
+        }
+        p = static_cast<const uint8_t*>(mbi.BaseAddress) + mbi.RegionSize;
+    }
+    return true;
+}
+
+}  // namespace
+
+Host::Host(const std::string& modulePath, const ClipFormat& format, const HostOptions& options)
+    : path_(modulePath),
+      format_(format),
+      options_(options),
+      mode_(options.source),
+      threadId_(GetCurrentThreadId()),
+      module_(modulePath) {
+    SetSourceMode(options.source);
+    services_.Frames().SetFormat(format);
+    if (!module_.Loaded()) {
+        return;
+    }
+    if (options_.beforeGetTable) {
+        options_.beforeGetTable(module_.Get());
+    }
+    auto get = reinterpret_cast<GetFilterTableFn>(module_.Proc("GetFilterTable"));
+    hasGetFilterTable_ = get != nullptr;
+    if (get == nullptr) {
+        return;
+    }
+    table_ = get();
+    if (table_ != nullptr) {
+        table_->HostServices = services_.Table();
+        services_.SetFilterTable(table_);
+    }
+}
+
+Host::~Host() = default;
+
+void Host::SetFormat(const ClipFormat& format) {
+    format_ = format;
+    services_.Frames().SetFormat(format);
+}
+
+void Host::SetSourceMode(SourceMode mode) {
+    mode_ = mode != SourceMode::Auto
+                ? mode
+                : (EndsWithAuf(path_) ? SourceMode::Poison : SourceMode::CopySource);
+}
+
+std::optional<int32_t> Host::Init() {
+    if (table_ == nullptr) {
+        return std::nullopt;
+    }
+    table_->HostServices = services_.Table();
+    if (table_->InitCallback == nullptr) {
+        return std::nullopt;
+    }
+    return table_->InitCallback(table_);
+}
+
+std::optional<int32_t> Host::Exit() {
+    if (table_ == nullptr || table_->ExitCallback == nullptr) {
+        return std::nullopt;
+    }
+    return table_->ExitCallback(table_);
+}
+
+std::optional<int32_t> Host::Update(int32_t argument) {
+    if (table_ == nullptr || table_->UpdateCallback == nullptr) {
+        return std::nullopt;
+    }
+    return table_->UpdateCallback(table_, argument);
+}
+
+void Host::EnsureBuffers(int32_t rows) {
+    const size_t bytes = static_cast<size_t>(rows + 8) * static_cast<size_t>(format_.LineBytes);
+    if (image_.Size() < bytes) {
+        image_ = GuardedBuffer(bytes);
+        work_ = GuardedBuffer(bytes);
+    }
+}
+
+ProcessResult Host::Process(int32_t frame) {
+    ProcessResult out;
+    out.frame = frame;
+    if (table_ == nullptr || table_->ProcessCallback == nullptr) {
+        return out;
+    }
+    FrameSource& frames = services_.Frames();
+    const int32_t frameWidth = frames.WidthOf(frame);
+    const int32_t frameHeight = frames.HeightOf(frame);
+    EnsureBuffers(std::max(format_.MaxHeight, frameHeight));
+    std::memset(work_.Data(), PoisonWorkByte, work_.Size());
+
+    FrameProcInfo info;
+    std::memset(&info, 0, sizeof info);
+    FillOpaque(info);
+    info.Image = image_.Data();
+    info.WorkImage = work_.Data();
+    info.Width = format_.Width;
+    info.Height = format_.Height;
+    info.MaxWidth = format_.MaxWidth;
+    info.MaxHeight = format_.MaxHeight;
+    info.Frame = frame;
+    info.FrameCount = format_.FrameCount;
+    info.HostHandle = format_.HostHandle;
+    info.LineBytes = format_.LineBytes;
+
+    std::memset(image_.Data(), PoisonImageByte, image_.Size());
+    if (mode_ == SourceMode::CopySource) {
+        // The host's own fetch, not a service call: it stays out of the log.
+        const uint8_t* source = frames.Fetch(frame, nullptr, nullptr);
+        info.Width = frameWidth;
+        info.Height = frameHeight;
+        if (source != nullptr) {
+            std::memcpy(image_.Data(), source,
+                        static_cast<size_t>(frameHeight) * static_cast<size_t>(format_.LineBytes));
+        }
+    }
+
+    out.called = true;
+    out.result = table_->ProcessCallback(table_, &info);
+    out.info = info;
+    out.width = info.Width;
+    out.height = info.Height;
+    out.exchanged = info.Image == work_.Data();
+    ReadOutput(out);
+    return out;
+}
+
+void Host::ReadOutput(ProcessResult& out) const {
+    const FrameProcInfo& info = out.info;
+    const uint8_t* image = info.Image;
+    const int32_t lineBytes = format_.LineBytes;
+    if (image == nullptr || out.width <= 0 || out.height <= 0 || lineBytes <= 0) {
+        out.checksum = Checksum(nullptr, 0);
+        out.foreignImage = image != nullptr && image != image_.Data() && image != work_.Data();
+        return;
+    }
+    const size_t rowBytes = static_cast<size_t>(std::min(out.width * 4, lineBytes));
+    const size_t span = static_cast<size_t>(out.height - 1) * lineBytes + rowBytes;
+    out.foreignImage = image != image_.Data() && image != work_.Data();
+    const bool readable = out.foreignImage
+                              ? RangeReadable(image, span)
+                              : span <= (image == image_.Data() ? image_.Size() : work_.Size());
+    if (!readable) {
+        out.unreadable = true;
+        out.checksum = Checksum(nullptr, 0);
+        return;
+    }
+    std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(out.height));
+    for (int32_t row = 0; row < out.height; ++row) {
+        std::memcpy(pixels.data() + row * rowBytes, image + static_cast<size_t>(row) * lineBytes,
+                    rowBytes);
+    }
+    out.checksum = Checksum(pixels.data(), pixels.size());
+    if (options_.keepPixels) {
+        out.pixels = std::move(pixels);
+    }
+}
+
+std::vector<ProcessResult> Host::RunClip(const std::vector<int32_t>& frames) {
+    std::vector<ProcessResult> results;
+    results.reserve(frames.size());
+    for (int32_t f : frames) {
+        results.push_back(Process(f));
+    }
+    return results;
+}
+
+}  // namespace standin
