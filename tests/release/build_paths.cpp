@@ -1,0 +1,37 @@
+#include "tests/release/build_paths.h"
+
+#include <windows.h>
+
+namespace {
+
+// `relative` from the program's directory, as a full path with backslashes:
+// cmd.exe takes a forward slash in a batch file's path for a switch.
+std::string FromProgramDirectory(std::string relative) {
+    for (char& c : relative) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    const std::string joined = ProgramDirectory() + relative;
+    char full[MAX_PATH * 4] = {};
+    const DWORD n = GetFullPathNameA(joined.c_str(), sizeof full, full, nullptr);
+    return n > 0 && n < sizeof full ? std::string(full, n) : joined;
+}
+
+}  // namespace
+
+std::string ProgramDirectory() {
+    char path[MAX_PATH * 4] = {};
+    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string dir(path, n);
+    return dir.substr(0, dir.find_last_of("\\/") + 1);
+}
+
+std::string DeliverablePath(int workers) {
+    return FromProgramDirectory(BRENNIK_DELIVERABLES_FROM_BIN "/brennik-w" +
+                                std::to_string(workers) + "/Brennik.auf");
+}
+
+std::string InstallHelperPath() {
+    return FromProgramDirectory(BRENNIK_INSTALL_HELPER_FROM_BIN);
+}

@@ -1,0 +1,15 @@
+// Where the release tests find what the build made: every path is taken
+// relative to the directory of the running test program, so the tests work in
+// any build tree.
+#pragma once
+
+#include <string>
+
+// The directory of the running program, with a trailing backslash.
+std::string ProgramDirectory();
+
+// The built deliverable with `workers` workers.
+std::string DeliverablePath(int workers);
+
+// The install helper as it goes into the release archives.
+std::string InstallHelperPath();

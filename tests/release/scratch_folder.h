@@ -1,0 +1,37 @@
+// A folder of its own under the temporary directory for one test case, holding
+// plain files only; it is removed with everything in it when the case ends.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+struct FileState {
+    std::string bytes;
+    uint64_t lastWrite = 0;
+    bool operator==(const FileState& other) const {
+        return bytes == other.bytes && lastWrite == other.lastWrite;
+    }
+};
+
+class ScratchFolder {
+  public:
+    // `label` becomes part of the folder's name, so it may carry the characters
+    // a test wants the folder's path to have.
+    explicit ScratchFolder(const std::string& label);
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder();
+
+    const std::string& path() const { return path_; }
+
+    // Writes a file and dates it far back, so that any later rewrite shows in
+    // its time stamp even when the content stays the same.
+    void Write(const std::string& name, const std::string& bytes) const;
+
+    // Every file in the folder by name.
+    std::map<std::string, FileState> Snapshot() const;
+
+  private:
+    std::string path_;
+};

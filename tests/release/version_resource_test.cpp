@@ -1,0 +1,98 @@
+// Each deliverable's version resource, read back the way the file's properties
+// page reads it: the user tells the builds apart by these fields.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/release/build_paths.h"
+
+namespace {
+
+class VersionResource : public testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        const std::string path = DeliverablePath(GetParam());
+        DWORD ignored = 0;
+        const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+        ASSERT_NE(size, 0u) << path << ": no version resource, error " << GetLastError();
+        data_.resize(size);
+        ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, data_.data())) << path;
+    }
+
+    // The value at `key`, or null when the resource has none.
+    const void* Query(const std::string& key, UINT* length) {
+        void* value = nullptr;
+        if (!VerQueryValueA(data_.data(), key.c_str(), &value, length)) {
+            return nullptr;
+        }
+        return value;
+    }
+
+    std::string Text(const char* field) {
+        UINT length = 0;
+        const void* value = Query(std::string("\\StringFileInfo\\040904b0\\") + field, &length);
+        return value != nullptr ? std::string(static_cast<const char*>(value)) : "<missing>";
+    }
+
+  private:
+    std::vector<char> data_;
+};
+
+TEST_P(VersionResource, FixedPartIsTheProjectVersionOfADll) {
+    UINT length = 0;
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(Query("\\", &length));
+    ASSERT_NE(fixed, nullptr);
+    ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    const DWORD high = MAKELONG(BRENNIK_VERSION_MINOR, BRENNIK_VERSION_MAJOR);
+    const DWORD low = MAKELONG(0, BRENNIK_VERSION_PATCH);
+    EXPECT_EQ(fixed->dwFileVersionMS, high);
+    EXPECT_EQ(fixed->dwFileVersionLS, low);
+    EXPECT_EQ(fixed->dwProductVersionMS, high);
+    EXPECT_EQ(fixed->dwProductVersionLS, low);
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
+    EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS_NT_WINDOWS32));
+    EXPECT_EQ(fixed->dwFileFlags, 0u);
+}
+
+TEST_P(VersionResource, TextsAreInTheOneDeclaredLanguage) {
+    UINT length = 0;
+    const auto* pair = static_cast<const WORD*>(Query("\\VarFileInfo\\Translation", &length));
+    ASSERT_NE(pair, nullptr);
+    ASSERT_EQ(length, 2 * sizeof(WORD));
+    EXPECT_EQ(pair[0], 0x0409);
+    EXPECT_EQ(pair[1], 1200);
+}
+
+TEST_P(VersionResource, TextsNameTheProductAndThisBuildsWorkerCount) {
+    const std::string n = std::to_string(GetParam());
+    struct Field {
+        const char* name;
+        std::string expected;
+    };
+    const Field fields[] = {
+        {"ProductName", "Brennik"},
+        {"InternalName", "Brennik.auf"},
+        {"OriginalFilename", "Brennik.auf"},
+        {"CompanyName", "The Brennik developers"},
+        {"FileVersion", BRENNIK_PROJECT_VERSION},
+        {"ProductVersion", BRENNIK_PROJECT_VERSION},
+        {"FileDescription",
+         "Brennik: runs the filter body on " + n + " frames at once (" + n + " workers)"},
+    };
+    for (const Field& field : fields) {
+        EXPECT_EQ(Text(field.name), field.expected) << field.name;
+    }
+    const std::string copyright = Text("LegalCopyright");
+    EXPECT_NE(copyright.find("The Brennik developers"), std::string::npos) << copyright;
+    EXPECT_NE(copyright.find("MIT"), std::string::npos) << copyright;
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliverables, VersionResource, testing::Values(2, 3, 4),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "w" + std::to_string(info.param);
+                         });
+
+}  // namespace
