@@ -25,4 +25,5 @@ function(brennik_add_deliverable n)
     PREFIX "" OUTPUT_NAME "Brennik" SUFFIX ".auf"
     RUNTIME_OUTPUT_DIRECTORY ${BRENNIK_DELIVERABLES_DIR}/brennik-w${n}
     LIBRARY_OUTPUT_DIRECTORY ${BRENNIK_DELIVERABLES_DIR}/brennik-w${n})
+  brennik_add_version_resource(${plugin} ${n})
 endfunction()
