@@ -55,6 +55,7 @@ class FrameSource {
     std::map<int32_t, FrameOverride> overrides_;
     std::array<std::vector<uint8_t>, RingSize> ring_;
     int next_ = 0;
+    std::vector<uint32_t> columns_;  // the column words of a row of LineBytes
 
     FrameOverride OverrideOf(int32_t frame) const;  // mutex_ held
 };

@@ -78,6 +78,13 @@ class Host {
     std::optional<int32_t> Exit();
     std::optional<int32_t> Update(int32_t argument);
 
+    // One processing call. The FrameProcInfo carries the clip's geometry, the
+    // host handle, the frame and the opaque pattern (FillOpaque); Image and
+    // WorkImage name two host buffers of (max(MaxHeight, frame height) + 8)
+    // rows, each followed by a no-access page. WorkImage holds PoisonWorkByte.
+    // CopySource: Image holds the frame's source and Width/Height its size.
+    // Poison: Image holds PoisonImageByte and Width/Height are the clip's.
+    // The output is read from whatever Image names when the call returns.
     ProcessResult Process(int32_t frame);
     std::vector<ProcessResult> RunClip(const std::vector<int32_t>& frames);
 

@@ -23,15 +23,23 @@ std::vector<int32_t> MakeOrder(Order order, int32_t frameCount, uint32_t seed) {
 }
 
 uint64_t Checksum(const uint8_t* data, size_t bytes) {
-    uint64_t h = 0xCBF29CE484222325ull;
+    // Four 32-bit FNV-1a lanes over interleaved words: 64-bit multiplies are
+    // slow on this target, and full-HD frames are checksummed by the benchmark.
+    uint32_t lane[4] = {0x811C9DC5u, 0x811C9DC5u ^ 1, 0x811C9DC5u ^ 2, 0x811C9DC5u ^ 3};
     size_t i = 0;
-    for (; i + 4 <= bytes; i += 4) {
-        uint32_t w;
-        std::memcpy(&w, data + i, 4);
-        h = (h ^ w) * 0x100000001B3ull;
+    for (; i + 16 <= bytes; i += 16) {
+        for (int k = 0; k < 4; ++k) {
+            uint32_t w;
+            std::memcpy(&w, data + i + 4 * k, 4);
+            lane[k] = (lane[k] ^ w) * 16777619u;
+        }
     }
     for (; i < bytes; ++i) {
-        h = (h ^ data[i]) * 0x100000001B3ull;
+        lane[i % 4] = (lane[i % 4] ^ data[i]) * 16777619u;
+    }
+    uint64_t h = 0xCBF29CE484222325ull ^ bytes;
+    for (uint32_t l : lane) {
+        h = (h ^ l) * 0x100000001B3ull;
     }
     return h;
 }

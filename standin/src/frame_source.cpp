@@ -19,13 +19,14 @@ uint32_t RowSeed(int32_t frame, int32_t row) {
                (static_cast<uint32_t>(row) * 0x9E3779B1u));
 }
 
-// Cheap enough for a full-HD frame per call, and no two neighbouring words alike.
+// Each column has a word of its own and each (frame, row) a seed; a byte is
+// their exclusive or, so a frame costs one pass over a precomputed row.
+uint32_t ColumnWord(uint32_t column) {
+    return Mix(column * 0x9E3779B9u + 0x7F4A7C15u);
+}
+
 uint32_t WordAt(uint32_t seed, uint32_t column) {
-    uint32_t v = seed + column * 0x9E3779B9u;
-    v ^= v >> 15;
-    v *= 0x2C1B3C6Du;
-    v ^= v >> 12;
-    return v;
+    return ColumnWord(column) ^ seed;
 }
 
 }  // namespace
@@ -94,8 +95,25 @@ const uint8_t* FrameSource::Fetch(int32_t frame, int32_t* width, int32_t* height
     next_ = (next_ + 1) % RingSize;
     const int32_t lineBytes = format_.LineBytes;
     buffer.resize(static_cast<size_t>(h) * static_cast<size_t>(lineBytes));
+    const size_t columns = static_cast<size_t>(lineBytes + 3) / 4;
+    if (columns_.size() != columns) {
+        columns_.resize(columns);
+        for (size_t c = 0; c < columns; ++c) {
+            columns_[c] = ColumnWord(static_cast<uint32_t>(c));
+        }
+    }
+    const int32_t words = lineBytes / 4;
     for (int32_t row = 0; row < h; ++row) {
-        GenerateRow(frame, row, buffer.data() + static_cast<size_t>(row) * lineBytes, lineBytes);
+        uint8_t* dst = buffer.data() + static_cast<size_t>(row) * lineBytes;
+        const uint32_t seed = RowSeed(frame, row);
+        for (int32_t c = 0; c < words; ++c) {
+            const uint32_t v = columns_[c] ^ seed;
+            std::memcpy(dst + 4 * c, &v, 4);
+        }
+        if (lineBytes % 4 != 0) {
+            const uint32_t v = columns_[words] ^ seed;
+            std::memcpy(dst + 4 * words, &v, static_cast<size_t>(lineBytes % 4));
+        }
     }
     return buffer.data();
 }
