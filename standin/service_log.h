@@ -14,8 +14,13 @@ struct ServiceCall {
     uint32_t threadId = 0;       // GetCurrentThreadId of the caller
     std::vector<uint32_t> args;  // for 208: the count word, then that many words
     uint32_t result = 0;
-    bool returned = false;                // false while the call is still running
-    const void* argAddress = nullptr;     // 208 only: where its first argument lay
+    bool returned = false;  // false while the call is still running
+    // 208 only: where its first argument lay on the caller's stack. The words
+    // there are the caller's only while the call runs: read them from a
+    // handler. A forwarder that tail-jumps leaves them where its own caller
+    // pushed them, and returnAddress then lies in that caller, not in the
+    // forwarder's module.
+    const void* argAddress = nullptr;
     const void* returnAddress = nullptr;  // where the entry returned to
 };
 
