@@ -13,6 +13,10 @@ const char VersionTag[] = "011";
 namespace {
 
 const char FallbackCaption[] = "Quellmark";
+// One OK button, the stop icon, and modal for the whole host (0x2010): the value
+// users' hosts have always been given, whatever the name of its modal bit.
+constexpr UINT FatalBoxStyle = MB_OK | MB_ICONHAND | MB_TASKMODAL;
+static_assert(FatalBoxStyle == 0x2010);
 const char MessageWithoutText[] =
     "想定外のエラーを検出しました。\n処理を続行できないので強制終了します。\n\n"
     "[ %s - %d ] ← この数字を作者に知らせてください。\n\n";
@@ -39,7 +43,7 @@ void FatalError(int32_t code, const char* text) {
     }
     message[sizeof message - 1] = '\0';
 
-    MessageBoxA(nullptr, message, caption, MB_OK | MB_ICONHAND | MB_SYSTEMMODAL);
+    MessageBoxA(nullptr, message, caption, FatalBoxStyle);
     ExitProcess(0);
 }
 
