@@ -1,0 +1,18 @@
+// What a user must see when the plug-in gives up: exactly one system-modal
+// stop box with no owner, the given text and caption, and then the process
+// ends with exit code 0.
+#pragma once
+
+#include <string>
+
+#include "standin/fatal_run.h"
+
+namespace shelltest {
+
+// Style of the plug-in's fatal box: OK button, stop icon, system-modal.
+constexpr uint32_t FatalBoxStyle = 0x2010;
+
+void ExpectFatalBox(const standin::FatalRun& run, const std::string& text,
+                    const std::string& caption);
+
+}  // namespace shelltest

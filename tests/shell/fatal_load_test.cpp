@@ -1,0 +1,92 @@
+// Fatal errors of the first GetFilterTable, each in a child process, and the
+// plug-in's directory (not the current one) as the place bodies come from.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "standin/fatal_run.h"
+#include "tests/shell/expected_texts.h"
+#include "tests/shell/fatal_box.h"
+#include "tests/shell/scratch_rig.h"
+
+namespace {
+
+class MainBodyFatal : public testing::TestWithParam<int> {};
+
+TEST_P(MainBodyFatal, ShowsTheCodeOfTheFailureAndEnds) {
+    struct Case {
+        const char* what;
+        const char* body;  // installed as tarvex.dll, null for none
+        int code;
+    };
+    for (const Case& c :
+         {Case{"no body", nullptr, 2670}, Case{"no GetFilterTable", "tarvex_noexport.dll", 2894},
+          Case{"null table", "tarvex_nulltable.dll", 2896}}) {
+        SCOPED_TRACE(c.what);
+        shelltest::ScratchRig rig(GetParam(), c.body);
+        ASSERT_TRUE(rig.Ready());
+        const std::string text =
+            c.body == nullptr ? shelltest::MessageWithText(
+                                    c.code, shelltest::LoaderText("tarvex.dll", rig.BodyPath(),
+                                                                  ERROR_MOD_NOT_FOUND))
+                              : shelltest::MessageWithoutText(c.code);
+        const standin::FatalRun run = standin::RunFatalChild(rig.PluginPath(), "gettable");
+        shelltest::ExpectFatalBox(run, text, "Brennik.auf");
+        EXPECT_TRUE(run.boxOnMainThread);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, MainBodyFatal, testing::Values(2, 3, 4),
+                         testing::PrintToStringParamName());
+
+// Sets the current directory for the scope; a child started meanwhile
+// inherits it.
+class CurrentDirectory {
+  public:
+    explicit CurrentDirectory(const std::string& dir) {
+        GetCurrentDirectoryA(sizeof saved_, saved_);
+        SetCurrentDirectoryA(dir.c_str());
+    }
+    ~CurrentDirectory() { SetCurrentDirectoryA(saved_); }
+    CurrentDirectory(const CurrentDirectory&) = delete;
+    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+  private:
+    char saved_[MAX_PATH] = {};
+};
+
+class BodyDirectory : public testing::TestWithParam<int> {};
+
+TEST_P(BodyDirectory, BodiesComeFromThePluginsDirectoryWhateverTheCurrentOne) {
+    // Each side holds tarvex.dll and the numbered copies; only one of them has
+    // bodies that can be used, and only the plug-in's side may count.
+    struct Case {
+        const char* pluginSide;
+        const char* currentSide;
+        bool fatal;
+    };
+    for (const Case& c : {Case{"tarvex.dll", "tarvex_noexport.dll", false},
+                          Case{"tarvex_noexport.dll", "tarvex.dll", true}}) {
+        SCOPED_TRACE(c.pluginSide);
+        shelltest::ScratchRig rig(GetParam(), c.pluginSide);
+        shelltest::ScratchRig other(GetParam(), c.currentSide);
+        ASSERT_TRUE(rig.Ready() && other.Ready());
+        standin::FatalRun run;
+        {
+            CurrentDirectory inOther(other.Dir());
+            // init loads the numbered copies too, exit lets them go again.
+            run = standin::RunFatalChild(rig.PluginPath(), "exit");
+        }
+        if (c.fatal) {
+            shelltest::ExpectFatalBox(run, shelltest::MessageWithoutText(2894), "Brennik.auf");
+        } else {
+            EXPECT_FALSE(run.boxShown) << run.report;
+            EXPECT_TRUE(run.noFatal) << run.report;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, BodyDirectory, testing::Values(2, 3, 4),
+                         testing::PrintToStringParamName());
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Calls through the returned table reach the body's own callbacks exactly
+// once, with the arguments and results unchanged, also after a second
+// GetFilterTable; the lifecycle hooks answer 1 for a body that has no such
+// callbacks.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "standin/host.h"
+#include "tests/shell/loaded_rig.h"
+
+namespace {
+
+// Calls AuxCallback<which> with the first AuxArgCounts[which - 1] values.
+int32_t CallAux(const FilterTable& t, int which, const uint32_t* a) {
+    switch (which) {
+        case 1:
+            return t.AuxCallback1(a[0], a[1], a[2], a[3], a[4], a[5]);
+        case 2:
+            return t.AuxCallback2(a[0], a[1], a[2], a[3]);
+        case 3:
+            return t.AuxCallback3(a[0], a[1]);
+        case 4:
+            return t.AuxCallback4(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+        case 5:
+            return t.AuxCallback5(a[0], a[1], a[2], a[3]);
+        case 6:
+            return t.AuxCallback6(a[0], a[1], a[2], a[3]);
+        default:
+            return t.AuxCallback7(a[0], a[1], a[2], a[3], a[4]);
+    }
+}
+
+class PassThrough : public testing::TestWithParam<int> {};
+
+TEST_P(PassThrough, AuxHooksPassEveryArgumentInOrderAndTheResult) {
+    shelltest::LoadedRig rig(GetParam(), "tarvex_allaux.dll");
+    ASSERT_TRUE(rig.Ready());
+    rig.GetTable();
+    // A second call that re-saved the fields would make each hook call itself.
+    const FilterTable* table = rig.GetTable();
+    for (int which = 1; which <= tarvex::AuxKinds; ++which) {
+        SCOPED_TRACE("AuxCallback" + std::to_string(which));
+        const int count = tarvex::AuxArgCounts[which - 1];
+        uint32_t args[7];
+        for (int i = 0; i < count; ++i) {
+            args[i] = 0x9000'0000u + (static_cast<uint32_t>(which) << 16) + 0x111u * (i + 1);
+        }
+        const int32_t result = CallAux(*table, which, args);
+        const tarvex::ProbeCall& seen = rig.Probe().aux[which - 1];
+        EXPECT_EQ(seen.calls, 1);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(seen.args[i], args[i]) << "argument " << i;
+        }
+        EXPECT_EQ(result, seen.result);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, PassThrough, testing::Values(2, 3, 4),
+                         testing::PrintToStringParamName());
+
+struct LifecycleCase {
+    int workers;
+    const char* body;
+    bool hasLifecycle;  // the body has init, exit and update callbacks
+};
+
+class Lifecycle : public testing::TestWithParam<LifecycleCase> {};
+
+// What the host gets from a lifecycle hook: the body's own answer, recorded
+// by the body's probe, from exactly one call; or 1 and no call at all.
+void ExpectAnswer(const std::optional<int32_t>& answer, bool hasCallback, int calls,
+                  int32_t bodyResult) {
+    ASSERT_TRUE(answer.has_value()) << "no hook in the table";
+    EXPECT_EQ(calls, hasCallback ? 1 : 0);
+    EXPECT_EQ(*answer, hasCallback ? bodyResult : 1);
+}
+
+TEST_P(Lifecycle, HooksReachTheBodyOnceOrAnswerOne) {
+    const LifecycleCase& c = GetParam();
+    shelltest::LoadedRig rig(c.workers, c.body);
+    ASSERT_TRUE(rig.Ready());
+    const FilterTable* first = rig.GetTable();
+    standin::Host host(rig.PluginPath(), standin::ClipFormat{});
+    ASSERT_EQ(host.Table(), first);
+    const tarvex::BodyProbe& probe = rig.Probe();
+
+    // Each answer is taken before the probe is read: the call must have run.
+    const std::optional<int32_t> init = host.Init();
+    ExpectAnswer(init, c.hasLifecycle, probe.initCalls, probe.lastInit.result);
+
+    const standin::ProcessResult processed = host.Process(0);
+    ASSERT_TRUE(processed.called);
+    EXPECT_EQ(probe.processCalls, 1);
+    EXPECT_EQ(processed.result, tarvex::LastProcess(probe).result);
+
+    const int32_t argument = 0x5A5;
+    const std::optional<int32_t> update = host.Update(argument);
+    ExpectAnswer(update, c.hasLifecycle, probe.updateCalls, probe.lastUpdate.result);
+    if (c.hasLifecycle) {
+        EXPECT_EQ(probe.lastUpdate.argument, argument);
+    }
+
+    const std::optional<int32_t> exit = rig.Exit();
+    ExpectAnswer(exit, c.hasLifecycle, probe.exitCalls, probe.lastExit.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, Lifecycle,
+                         testing::Values(LifecycleCase{2, "tarvex.dll", true},
+                                         LifecycleCase{3, "tarvex.dll", true},
+                                         LifecycleCase{4, "tarvex.dll", true},
+                                         LifecycleCase{2, "tarvex_nolifecycle.dll", false},
+                                         LifecycleCase{3, "tarvex_nolifecycle.dll", false},
+                                         LifecycleCase{4, "tarvex_nolifecycle.dll", false}),
+                         [](const testing::TestParamInfo<LifecycleCase>& info) {
+                             return "w" + std::to_string(info.param.workers) +
+                                    (info.param.hasLifecycle ? "_lifecycle" : "_nolifecycle");
+                         });
+
+}  // namespace

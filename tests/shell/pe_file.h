@@ -1,0 +1,27 @@
+// What a module file on disk says about its exports and imports, read from
+// its PE directories without loading it, so that decoration, ordinals and the
+// internal name are seen exactly as the host's loader will see them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace shelltest {
+
+struct PeExport {
+    uint32_t ordinal = 0;
+    std::string name;  // empty for an export by ordinal only
+};
+
+struct PeFile {
+    bool valid = false;        // a 32-bit PE image whose directories could be read
+    std::string problem;       // why not, when !valid
+    std::string internalName;  // the export directory's module name
+    std::vector<PeExport> exports;
+    std::vector<std::string> imports;  // DLL names, ordinary and delay-loaded
+};
+
+PeFile ReadPeFile(const std::string& path);
+
+}  // namespace shelltest
