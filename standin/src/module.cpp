@@ -5,7 +5,11 @@
 namespace standin {
 
 Module::Module(const std::string& path) {
-    handle_ = LoadLibraryA(path.c_str());
+    // The wide load takes paths beyond MAX_PATH, which the ANSI one refuses;
+    // tests need those to reach the plug-in's own path limits.
+    std::wstring wide(MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+    handle_ = LoadLibraryW(wide.c_str());
     error_ = handle_ == nullptr ? GetLastError() : 0;
 }
 

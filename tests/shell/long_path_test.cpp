@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "standin/fatal_run.h"
 #include "standin/paths.h"
 #include "tests/shell/deep_directory.h"
 #include "tests/shell/expected_texts.h"
 #include "tests/shell/fatal_box.h"
-#include "tests/shell/long_path_run.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST_P(LongPath, BodyPathLimitAndTheMessagesAroundIt) {
         ASSERT_FALSE(plugin.empty() || body.empty());
         ASSERT_EQ(body.size(), c.bodyPathLength);
 
-        const standin::FatalRun run = shelltest::RunLongPathChild(plugin);
+        const standin::FatalRun run = standin::RunFatalChild(plugin, "gettable");
         switch (c.outcome) {
             case Outcome::LoadRefused: {
                 const DWORD error = LoadErrorOf(body);
