@@ -1,0 +1,155 @@
+// Faults that end the process, seen as the user sees them: the message box's
+// bytes, caption and style, and the process's exit code.
+#include <gtest/gtest.h>
+
+#include "shell/fatal_codes.h"
+#include "testbody/tarvex_controls.h"
+#include "tests/workers/child_protocol.h"
+#include "tests/workers/child_run.h"
+#include "tests/workers/session.h"
+
+namespace workers_test {
+namespace {
+
+using namespace tarvex;
+
+// The plug-in showed exactly this text with its own caption, and ended the process.
+void ExpectFatal(const ChildRun& run, const std::string& text, const std::string& caption) {
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_FALSE(run.timedOut) << "hung instead of ending; last step " << run.lastStep;
+    ASSERT_GE(run.boxCount, 1) << run.report;
+    EXPECT_EQ(run.text, text);
+    EXPECT_EQ(run.caption, caption);
+    EXPECT_EQ(run.style, FatalStyle);
+    EXPECT_EQ(run.owner, 0u);
+    EXPECT_TRUE(run.exitRecorded);
+    EXPECT_EQ(run.recordedExitCode, 0u);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_FALSE(run.done);
+}
+
+ChildRun RunPlugin(const std::string& directory, std::vector<std::string> steps) {
+    steps.insert(steps.begin(), directory + "\\Brennik.auf");
+    return RunChild("workers_plugin_child.exe", steps);
+}
+
+std::string Arg(const char* key, int a, int b) {
+    return std::string(key) + "=" + std::to_string(a) + ":" + std::to_string(b);
+}
+
+class PluginFatal : public testing::TestWithParam<int> {
+  protected:
+    int N() const { return GetParam(); }
+    std::string Rig() const {
+        std::string dir = standin::RigPath(N(), "");
+        dir.pop_back();
+        return dir;
+    }
+};
+
+// A numbered copy that is not the body the plug-in is made for; the last
+// copy is the odd one, so every copy before it passed.
+TEST_P(PluginFatal, CopyThatFailsItsCheckEndsTheProcess) {
+    struct Case {
+        const char* body;
+        int code;
+    };
+    for (const Case& c :
+         {Case{"tarvex_emptyname.dll", FatalCopyName}, Case{"tarvex_wrongname.dll", FatalCopyName},
+          Case{"tarvex_nullname.dll", FatalCopyName},
+          Case{"tarvex_emptysecond.dll", FatalCopySecond},
+          Case{"tarvex_wrongsecond.dll", FatalCopySecond},
+          Case{"tarvex_noexport.dll", FatalCopyNoExport},
+          Case{"tarvex_nulltable.dll", FatalCopyNullTable}}) {
+        SCOPED_TRACE(c.body);
+        PluginDir dir(N(), "tarvex.dll", N(), c.body);
+        const ChildRun run = RunPlugin(dir.Path(), {"init"});
+        ExpectFatal(run, PlainFatalText(c.code), "Brennik.auf");
+        EXPECT_EQ(run.lastStep, "init");
+    }
+}
+
+TEST_P(PluginFatal, MissingCopyIsReportedByTheLoader) {
+    PluginDir dir(N(), "tarvex.dll", N());
+    const std::string name = "tarvex-" + std::to_string(N()) + ".dll";
+    const std::string path = dir.Path() + "\\" + name;
+    ASSERT_EQ(LoadLibraryA(path.c_str()), nullptr);
+    const DWORD error = GetLastError();
+    const ChildRun run = RunPlugin(dir.Path(), {"init"});
+    ExpectFatal(run, FatalTextWith(FatalModuleLoad, LoaderText(name, path, error)), "Brennik.auf");
+}
+
+// Faults the plug-in turns into a clear end instead of a hang or an overrun.
+TEST_P(PluginFatal, MendedFaultsEndTheProcessClearly) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> steps;
+        int code;
+    };
+    const std::string copy = "tarvex-" + std::to_string(N()) + ".dll";
+    const std::vector<Case> cases = {
+        {"request in a copy's init",
+         {"arm=" + copy + ":" + std::to_string(ValueInitServices) + ":" + std::to_string(Service20),
+          "init"},
+         FatalRequestInInit},
+        {"request in a copy's update",
+         {Arg("set", ValueUpdateServices, Service20), "init", "update=1"},
+         FatalRequestInUpdate},
+        {"ValueCountA 101, processing", {"init", "counta=101", "process=0"}, FatalValueCountA},
+        {"ValueCountA -1, processing", {"init", "counta=-1", "process=0"}, FatalValueCountA},
+        {"ValueCountB 101, processing", {"init", "countb=101", "process=0"}, FatalValueCountB},
+        {"ValueCountA 101, update", {"init", "counta=101", "update=0"}, FatalValueCountA},
+        {"ValueCountB 101, update", {"init", "countb=101", "update=0"}, FatalValueCountB},
+        {"init after exit", {"hold=tarvex.dll", "init", "exit", "init"}, FatalNoWorker},
+        {"update after exit", {"hold=tarvex.dll", "init", "exit", "update=0"}, FatalNoWorker},
+        {"processing after exit", {"hold=tarvex.dll", "init", "exit", "process=0"}, FatalNoWorker},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ChildRun run = RunPlugin(Rig(), c.steps);
+        ExpectFatal(run, PlainFatalText(c.code), "Brennik.auf");
+        EXPECT_EQ(run.lastStep, c.steps.back());
+    }
+}
+
+TEST_P(PluginFatal, ChildRunsTheStepsToTheirEndWithoutAFault) {
+    const ChildRun run =
+        RunPlugin(Rig(), {"init", "counta=100", "countb=100", "process=0", "update=0", "exit"});
+    EXPECT_TRUE(run.done) << run.report;
+    EXPECT_EQ(run.boxCount, 0);
+    EXPECT_EQ(run.exitCode, ChildDoneExit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliverables, PluginFatal, testing::Values(2, 3, 4),
+                         [](const testing::TestParamInfo<int>& p) {
+                             return "w" + std::to_string(p.param);
+                         });
+
+// The workers' own faults, in a child linked with the plug-in's objects.
+TEST(CoreFatal, WorkerFaultsEndTheProcess) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {{"command", "1"}, FatalCommandIsRequest}, {{"command", "5"}, FatalUnknownCommand},
+        {{"command", "6"}, FatalUnknownCommand},   {{"command", "7"}, FatalUnknownCommand},
+        {{"command", "8"}, FatalUnknownCommand},   {{"command", "9"}, FatalUnknownCommand},
+        {{"command", "99"}, FatalUnknownCommand},  {{"command", "-1"}, FatalUnknownCommand},
+        {{"answer", "180:0"}, FatalAnswer180},     {{"answer", "200:1"}, FatalAnswer200},
+        {{"answer", "20:0"}, FatalAnswer20},       {{"answer", "92:8"}, FatalAnswer92},
+        {{"answer", "100:2"}, FatalAnswer100},     {{"answer", "112:7"}, FatalAnswer112},
+        {{"owner", "20"}, FatalNoOwner20},         {{"owner", "92"}, FatalNoOwner92},
+        {{"owner", "100"}, FatalNoOwner100},       {{"owner", "112"}, FatalNoOwner112},
+        {{"closed-event"}, FatalWaitFailed},       {{"no-event"}, FatalEventCreate},
+        {{"no-thread"}, FatalThreadStart},         {{"empty-slot"}, FatalNoWorker},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        const ChildRun run = RunChild("workers_core_child.exe", c.args);
+        ExpectFatal(run, PlainFatalText(c.code), "workers_core_child.exe");
+    }
+}
+
+}  // namespace
+}  // namespace workers_test
