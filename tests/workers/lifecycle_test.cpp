@@ -94,9 +94,12 @@ TEST_P(Lifecycle, InitGivesEveryCopyItsOwnWorkerAndTableAndLeavesWorkerZeroAlone
 TEST_P(Lifecycle, EachCopyIsInitialisedBeforeTheNextWorkerStarts) {
     Session s(N());
     constexpr uint32_t mask = Service128 | Service144 | Service176 | Service204;
+    // A module handle in a copy's own table must not reach the body either.
+    void* const strayHandle = reinterpret_cast<void*>(0x5A5A0000);
     for (int k = 2; k <= N(); ++k) {
-        s.Hold("tarvex-" + std::to_string(k) + ".dll")->staticTable->ValuesA[ValueInitServices] =
-            mask;
+        FilterTable* own = s.Hold("tarvex-" + std::to_string(k) + ".dll")->staticTable;
+        own->ValuesA[ValueInitServices] = mask;
+        own->ModuleHandle = strayHandle;
     }
     const uint32_t threadsBefore = standin::ThreadCount();
     std::vector<std::pair<uint32_t, uint32_t>> seen;  // thread, threads alive then
@@ -122,6 +125,7 @@ TEST_P(Lifecycle, EachCopyIsInitialisedBeforeTheNextWorkerStarts) {
                   (std::vector<uint32_t>{
                       static_cast<uint32_t>(reinterpret_cast<uintptr_t>(s.host.Table())),
                       InitServiceBase, InitServiceBase + 1, InitServiceBase + 2}));
+        EXPECT_EQ(init.moduleHandle, nullptr);
         EXPECT_EQ(init.services.calledMask, mask);
         EXPECT_EQ(init.services.results[7], 1) << "176";
         EXPECT_EQ(init.services.results[10], 1) << "204";
