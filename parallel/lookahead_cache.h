@@ -21,6 +21,9 @@ extern int32_t FrameHeights[MaxWorkerSlots];
 extern PageBuffer FrontBuffers[LookaheadSlots];  // a worker's Image; then its result
 extern PageBuffer BackBuffers[LookaheadSlots];   // a worker's WorkImage
 extern bool BuffersPending;                      // the blocks are still to be sized
+// Row length the cached frames were computed at; a hit at another would
+// hand out rows cut at the wrong places.
+extern int32_t CachedLineBytes;
 
 // Entry number (1 .. WorkerCount - 1) holding the frame, or -1.
 int FindCachedFrame(int32_t frame);

@@ -106,6 +106,7 @@ int32_t RunParallelStep(FilterTable* table, FrameProcInfo* info) {
     }
     const int32_t result = CollectCompletions(table, info);
 
+    CachedLineBytes = lineBytes;
     for (int k = 1; k < WorkerCount; ++k) {
         const FrameProcInfo& copy = copies[k];
         CachedFrames[k - 1] = copy.Frame;

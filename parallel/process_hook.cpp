@@ -10,12 +10,14 @@
 
 namespace {
 
-// Serves a frame computed ahead. A block too small for the frame at this
-// call's LineBytes is not read: the call then counts as a miss.
+// Serves a frame computed ahead. A frame computed at another row length, or a
+// block too small for it at this call's LineBytes, is not served: the call
+// then counts as a miss.
 bool ServeFromCache(int entry, FrameProcInfo* info) {
     const PageBuffer& block = FrontBuffers[entry - 1];
     const int32_t rows = FrameHeights[entry];
-    if (block.address == nullptr || !ImageFitsBlock(rows, info->LineBytes, block.size)) {
+    if (info->LineBytes != CachedLineBytes || block.address == nullptr ||
+        !ImageFitsBlock(rows, info->LineBytes, block.size)) {
         return false;
     }
     CopyImage(info->Image, block.address + BlockLeadRows * info->LineBytes, rows, info->LineBytes);

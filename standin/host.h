@@ -119,7 +119,7 @@ class Host {
     GuardedBuffer image_;
     GuardedBuffer work_;
 
-    void EnsureBuffers(int32_t rows);
+    void EnsureBuffers(int32_t rows, int32_t frameRows);
     void ReadOutput(ProcessResult& out) const;
 };
 

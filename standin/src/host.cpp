@@ -98,8 +98,17 @@ std::optional<int32_t> Host::Update(int32_t argument) {
     return table_->UpdateCallback(table_, argument);
 }
 
-void Host::EnsureBuffers(int32_t rows) {
-    const size_t bytes = static_cast<size_t>(rows + 8) * static_cast<size_t>(format_.LineBytes);
+void Host::EnsureBuffers(int32_t rows, int32_t frameRows) {
+    // Tests give absurd MaxHeight x LineBytes formats on purpose; the calls only
+    // ever write the frame's own rows, so such a format gets buffers for those.
+    constexpr uint64_t LargestBuffer = 256u << 20;
+    uint64_t wanted = (static_cast<uint64_t>(std::max(rows, 0)) + 8) *
+                      static_cast<uint64_t>(std::max(format_.LineBytes, 0));
+    if (wanted > LargestBuffer) {
+        wanted = (static_cast<uint64_t>(std::max(frameRows, 0)) + 8) *
+                 static_cast<uint64_t>(std::max(format_.LineBytes, 0));
+    }
+    const size_t bytes = static_cast<size_t>(wanted);
     if (image_.Size() < bytes) {
         image_ = GuardedBuffer(bytes);
         work_ = GuardedBuffer(bytes);
@@ -115,7 +124,7 @@ ProcessResult Host::Process(int32_t frame) {
     FrameSource& frames = services_.Frames();
     const int32_t frameWidth = frames.WidthOf(frame);
     const int32_t frameHeight = frames.HeightOf(frame);
-    EnsureBuffers(std::max(format_.MaxHeight, frameHeight));
+    EnsureBuffers(std::max(format_.MaxHeight, frameHeight), frameHeight);
     std::memset(work_.Data(), PoisonWorkByte, work_.Size());
 
     FrameProcInfo info;

@@ -41,31 +41,33 @@ TEST_P(OddFrames, BlockSizeBeyond32BitsMeansNoBlocks) {
     EXPECT_EQ(session.CopyProcessCalls(), 0);
 }
 
-// Blocks sized for the first call's rows; a frame computed ahead would be read
-// at the wider rows of a later call, past the end of its block.
-TEST_P(OddFrames, WiderRowsAfterAStepAreNotServedFromTheCache) {
+// Frames computed ahead at one row length are not served at another: at wider
+// rows the copy would read past the end of its block, at narrower ones it
+// would cut the rows at the wrong places.
+TEST_P(OddFrames, RowLengthChangedAfterAStepIsNotServedFromTheCache) {
     const int n = GetParam();
-    ClipSetup narrow{SmallClip(), {{ValueResultMode, ResultFramePlus}}};
-    narrow.clip.LineBytes = 40 * 4;
-    ClipSetup wide = narrow;
-    wide.clip.LineBytes = 1024;
-    std::vector<int32_t> later;
-    for (int32_t f = 1; f <= n; ++f) {
-        later.push_back(f);
-    }
-    const std::map<int32_t, FrameOutput> wantNarrow = BodyAlone(narrow, {0});
-    const std::map<int32_t, FrameOutput> wantWide = BodyAlone(wide, later);
+    const struct {
+        const char* name;
+        int32_t first, later;
+    } cases[] = {{"wider", 40 * 4, 1024}, {"narrower", 1024, 40 * 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipSetup before{SmallClip(), {{ValueResultMode, ResultFramePlus}}};
+        before.clip.LineBytes = c.first;
+        ClipSetup after = before;
+        after.clip.LineBytes = c.later;
+        const std::map<int32_t, FrameOutput> wantBefore = BodyAlone(before, {0});
+        const std::map<int32_t, FrameOutput> wantAfter = BodyAlone(after, {1});
 
-    RigSession session(n, narrow);
-    ASSERT_TRUE(session.loaded());
-    session.Init();
-    standin::Host& host = session.host();
-    ExpectSameFrame(host.Process(0), wantNarrow.at(0));
-    host.SetFormat(wide.clip);
-    for (int32_t frame : later) {
-        SCOPED_TRACE(frame);
+        RigSession session(n, before);
+        ASSERT_TRUE(session.loaded());
+        session.Init();
+        standin::Host& host = session.host();
+        ExpectSameFrame(host.Process(0), wantBefore.at(0));
+        host.SetFormat(after.clip);
+        // Frame 1 was computed ahead, but at the old rows: a miss.
         const size_t mark = host.Log().Size();
-        ExpectSameFrame(host.Process(frame), wantWide.at(frame));
+        ExpectSameFrame(host.Process(1), wantAfter.at(1));
         EXPECT_GT(CountOffset(CallsSince(host.Log(), mark), FrameServiceOffset), 0u);
     }
 }
