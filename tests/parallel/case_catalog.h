@@ -1,0 +1,27 @@
+// Clips and switches shared by the tests of the parallel step.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/parallel/case_script.h"
+
+namespace parallel_test {
+
+// The deliverables' worker counts.
+inline const std::vector<int> AllWorkerCounts = {2, 3, 4};
+
+// A small clip of frameCount frames: 24 x 8 pixels, rows padded to 104 bytes.
+standin::ClipFormat SmallClip(int32_t frameCount);
+
+// Switches every case starts from: results that differ per frame (so a
+// result from the wrong frame or worker shows) and a tint.
+std::vector<std::pair<int, int32_t>> BaseValues();
+
+// A case on a small clip with the base switches and no script yet.
+Case SmallCase(const char* name, int32_t frameCount);
+
+// Frames from to to (inclusive), in either direction.
+std::vector<int32_t> Frames(int32_t from, int32_t to);
+
+}  // namespace parallel_test

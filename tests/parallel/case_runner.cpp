@@ -1,0 +1,233 @@
+#include "tests/parallel/case_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace parallel_test {
+namespace {
+
+constexpr int FrameServiceOffset = 200;
+
+tarvex::BodyProbe* ProbeOf(HMODULE module) {
+    if (module == nullptr) {
+        return nullptr;
+    }
+    auto get = reinterpret_cast<GetBodyProbeFn>(
+        reinterpret_cast<void*>(GetProcAddress(module, "GetBodyProbe")));
+    return get != nullptr ? get() : nullptr;
+}
+
+HMODULE ModuleHolding(const void* address) {
+    HMODULE module = nullptr;
+    GetModuleHandleExA(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        static_cast<const char*>(address), &module);
+    return module;
+}
+
+// The answers must not depend on which module's table a body passes: a worker
+// hands the host its own table copy where the body alone hands the host's.
+void AnswerWithoutTable(standin::ServiceTable& services, int offset) {
+    services.SetHandler(offset, [&services, offset](const std::vector<uint32_t>& args) {
+        std::vector<uint32_t> rest = args;
+        if (!rest.empty()) {
+            rest[0] = 0;
+        }
+        return services.FormulaAnswer(offset, rest);
+    });
+}
+
+// image and work: the call's two buffers, each of at least rows rows.
+Outcome Summarise(int32_t frame, int32_t result, const FrameProcInfo& info, const uint8_t* image,
+                  const uint8_t* work, int32_t rows) {
+    Outcome out;
+    out.frame = frame;
+    out.result = result;
+    out.width = info.Width;
+    out.height = info.Height;
+    const bool named = info.Image != nullptr && (info.Image == image || info.Image == work);
+    out.readable = named && info.Height >= 0 && info.Height <= rows;
+    if (out.readable) {
+        out.image = standin::Checksum(
+            info.Image, static_cast<size_t>(info.Height) * static_cast<size_t>(info.LineBytes));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string RigPlugin(int workers) {
+    return standin::RigPath(workers, "Brennik.auf");
+}
+
+std::string BodyAlone() {
+    return standin::BodyPath("tarvex.dll");
+}
+
+Session::Session(const std::string& modulePath, const Case& c, int workers) : workers_(workers) {
+    standin::HostOptions options;
+    options.keepPixels = false;
+    host_ = std::make_unique<standin::Host>(modulePath, c.format, options);
+    if (!host_->Loaded()) {
+        return;
+    }
+    AnswerWithoutTable(host_->Services(), 144);
+    for (const auto& [frame, o] : c.overrides) {
+        host_->Frames().SetOverride(frame, o);
+    }
+    FilterTable* table = host_->Table();
+    for (const auto& [index, value] : c.valuesA) {
+        table->ValuesA[index] = value;
+    }
+    initialised_ = host_->Init().has_value();
+    probes_.push_back(ProbeOf(ModuleHolding(table)));
+    for (int k = 2; k <= workers_; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "tarvex-%d.dll", k);
+        probes_.push_back(ProbeOf(GetModuleHandleA(standin::RigPath(workers_, name).c_str())));
+    }
+}
+
+Session::~Session() {
+    Exit();
+}
+
+std::optional<int32_t> Session::Exit() {
+    if (!initialised_ || exited_) {
+        return std::nullopt;
+    }
+    exited_ = true;
+    probes_.clear();
+    return host_->Exit();
+}
+
+int Session::BodyCallsSoFar() const {
+    int calls = 0;
+    for (const tarvex::BodyProbe* p : probes_) {
+        calls += p != nullptr ? p->processCalls : 0;
+    }
+    return calls;
+}
+
+Outcome Session::ProcessRaw(int32_t frame) {
+    const standin::ClipFormat f = host_->Format();
+    const size_t bytes = static_cast<size_t>(f.Height + 8) * static_cast<size_t>(f.LineBytes);
+    std::vector<uint8_t> image(bytes, standin::PoisonImageByte);
+    std::vector<uint8_t> work(bytes, standin::PoisonWorkByte);
+    FrameProcInfo info;
+    std::memset(&info, 0, sizeof info);
+    standin::FillOpaque(info);
+    info.Image = image.data();
+    info.WorkImage = work.data();
+    info.Width = f.Width;
+    info.Height = f.Height;
+    info.MaxWidth = f.MaxWidth;
+    info.MaxHeight = f.MaxHeight;
+    info.Frame = frame;
+    info.FrameCount = f.FrameCount;
+    info.HostHandle = f.HostHandle;
+    info.LineBytes = f.LineBytes;
+    if (host_->EffectiveSourceMode() == standin::SourceMode::CopySource) {
+        const uint8_t* source = host_->Frames().Fetch(frame, &info.Width, &info.Height);
+        std::memcpy(image.data(), source, static_cast<size_t>(info.Height) * f.LineBytes);
+    }
+    FilterTable* table = host_->Table();
+    const int32_t result = table->ProcessCallback(table, &info);
+    return Summarise(frame, result, info, image.data(), work.data(), f.Height);
+}
+
+std::optional<Outcome> Session::Play(const Action& a) {
+    FilterTable* table = host_->Table();
+    switch (a.kind) {
+        case Action::Kind::SetValueA:
+            table->ValuesA[a.index] = a.value;
+            return std::nullopt;
+        case Action::Kind::SetValueB:
+            table->ValuesB[a.index] = a.value;
+            return std::nullopt;
+        case Action::Kind::Update:
+            host_->Update(a.value);
+            return std::nullopt;
+        case Action::Kind::Format:
+            host_->SetFormat(a.format);
+            return std::nullopt;
+        case Action::Kind::Process:
+        case Action::Kind::RawProcess:
+            break;
+    }
+    host_->Log().Clear();
+    const int before = BodyCallsSoFar();
+    Outcome out;
+    if (a.kind == Action::Kind::RawProcess) {
+        out = ProcessRaw(a.frame);
+    } else {
+        const standin::ProcessResult r = host_->Process(a.frame);
+        // The host's buffers hold at least this many rows.
+        const int32_t rows = std::max(host_->Format().MaxHeight, host_->Frames().HeightOf(a.frame));
+        out = Summarise(a.frame, r.result, r.info, host_->ImageBuffer(), host_->WorkBuffer(), rows);
+    }
+    out.bodyCalls = BodyCallsSoFar() - before;
+    out.frameServices = host_->Log().Count(FrameServiceOffset);
+    return out;
+}
+
+std::vector<Outcome> RunCase(const std::string& modulePath, const Case& c, int workers) {
+    Session session(modulePath, c, workers);
+    EXPECT_TRUE(session.Ready()) << modulePath << " error " << session.Host().LoadError();
+    std::vector<Outcome> outcomes;
+    if (!session.Ready()) {
+        return outcomes;
+    }
+    for (const tarvex::BodyProbe* p : session.Probes()) {
+        EXPECT_NE(p, nullptr) << "a body module behind " << modulePath << " has no probe";
+    }
+    for (const Action& a : c.script) {
+        if (std::optional<Outcome> o = session.Play(a)) {
+            outcomes.push_back(*o);
+        }
+    }
+    return outcomes;
+}
+
+void ExpectSameAsBody(const std::vector<Outcome>& body, const std::vector<Outcome>& plugin,
+                      const std::vector<Path>& paths, int workers) {
+    ASSERT_EQ(plugin.size(), body.size());
+    ASSERT_EQ(paths.size(), body.size());
+    int failures = 0;
+    for (size_t i = 0; i < body.size() && failures < 5; ++i) {
+        const Outcome& b = body[i];
+        const Outcome& p = plugin[i];
+        const Path path = paths[i];
+        const bool pathSeen = p.bodyCalls == BodyCallsOf(path, workers);
+        bool same = pathSeen;
+        if (path == Path::NoFrame) {
+            same = same && p.result == 0;
+        } else {
+            const int32_t result = path == Path::Hit ? 1 : b.result;
+            same = same && p.result == result && p.width == b.width && p.height == b.height &&
+                   p.readable && b.readable && p.image == b.image;
+        }
+        if (!same) {
+            ++failures;
+            ADD_FAILURE() << "call " << i << " for frame " << b.frame << ", expected "
+                          << PathName(path) << " (" << BodyCallsOf(path, workers)
+                          << " body calls): got " << p.bodyCalls << " body calls, result "
+                          << p.result << " (body " << b.result << "), " << p.width << "x"
+                          << p.height << " (body " << b.width << "x" << b.height << "), image "
+                          << (p.image == b.image ? "equal" : "different")
+                          << (p.readable ? "" : ", not in the host's buffers");
+        }
+    }
+}
+
+void ExpectCaseHolds(const Case& c, int workers) {
+    // One after the other: the body alone and the deliverable's main body are
+    // then never loaded at the same time.
+    const std::vector<Outcome> body = RunCase(BodyAlone(), c, 0);
+    const std::vector<Outcome> plugin = RunCase(RigPlugin(workers), c, workers);
+    ExpectSameAsBody(body, plugin, ExpectedPaths(c, workers), workers);
+}
+
+}  // namespace parallel_test

@@ -1,0 +1,81 @@
+// Plays a Case through the stand-in host, on the body alone or through a
+// deliverable's rig, and keeps what every processing call produced.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "standin/host.h"
+#include "testbody/tarvex_probe.h"
+#include "tests/parallel/case_script.h"
+
+namespace parallel_test {
+
+// The deliverable of the N-worker build in its rig, beside tarvex.dll and
+// its numbered copies; and the body on its own.
+std::string RigPlugin(int workers);
+std::string BodyAlone();
+
+struct Outcome {
+    int32_t frame = 0;
+    int32_t result = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    // Of Height whole rows of LineBytes from Image, padding included; 0 with
+    // readable false when Image names no buffer of the host's or the rows do
+    // not fit it.
+    uint64_t image = 0;
+    bool readable = false;
+    int bodyCalls = 0;         // processing calls that reached any body module
+    size_t frameServices = 0;  // calls of the host's frame service (200)
+};
+
+// A host on one module, initialised with the case's clip and switches, with
+// the exit call made when it goes (a deliverable's worker threads must not
+// outlive its module).
+class Session {
+  public:
+    // workers: 0 for the body alone, else the deliverable's WorkerCount.
+    Session(const std::string& modulePath, const Case& c, int workers);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    standin::Host& Host() { return *host_; }
+    bool Ready() const { return host_->Loaded() && initialised_; }
+    std::optional<int32_t> Exit();
+
+    // Plays one action; a processing call (raw or not) answers its outcome.
+    std::optional<Outcome> Play(const Action& a);
+
+    // Probes of the body modules behind the host: the main body first, then
+    // the numbered copies in worker order (valid between init and exit).
+    const std::vector<tarvex::BodyProbe*>& Probes() const { return probes_; }
+    int BodyCallsSoFar() const;
+
+  private:
+    std::unique_ptr<standin::Host> host_;
+    int workers_;
+    bool initialised_ = false;
+    bool exited_ = false;
+    std::vector<tarvex::BodyProbe*> probes_;
+
+    Outcome ProcessRaw(int32_t frame);
+};
+
+// Plays the whole case and makes the exit call.
+std::vector<Outcome> RunCase(const std::string& modulePath, const Case& c, int workers);
+
+// Compares a deliverable's run with the body's: equal bytes, sizes and
+// results everywhere (a hit answers 1, a frame without source 0), and the
+// path of every call as expected (seen from the body calls it made).
+void ExpectSameAsBody(const std::vector<Outcome>& body, const std::vector<Outcome>& plugin,
+                      const std::vector<Path>& paths, int workers);
+
+// Both runs of a case and the comparison.
+void ExpectCaseHolds(const Case& c, int workers);
+
+}  // namespace parallel_test

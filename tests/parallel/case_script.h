@@ -1,0 +1,73 @@
+// A case for the parallel step: a clip, the body's switches and a script of
+// host calls. The same case is played once on the body alone and once through
+// a deliverable, and the two runs must agree frame for frame.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "standin/clip_format.h"
+#include "standin/frame_source.h"
+
+namespace parallel_test {
+
+struct Action {
+    enum class Kind {
+        Process,     // a processing call for frame
+        SetValueA,   // ValuesA[index] := value in the host's table
+        SetValueB,   // ValuesB[index] := value
+        Update,      // an update call with argument value
+        Format,      // the host's clip changes to format (no update call)
+        RawProcess,  // a processing call on buffers of the test's own, for
+                     // geometries too large for the stand-in host's buffers
+    };
+    Kind kind = Kind::Process;
+    int32_t frame = 0;
+    int index = 0;
+    int32_t value = 0;
+    standin::ClipFormat format{};
+};
+
+Action Process(int32_t frame);
+Action SetValueA(int index, int32_t value);
+Action SetValueB(int index, int32_t value);
+Action Update(int32_t argument);
+Action Format(const standin::ClipFormat& format);
+Action RawProcess(int32_t frame);
+
+struct Case {
+    std::string name;
+    standin::ClipFormat format;
+    std::vector<std::pair<int, int32_t>> valuesA;  // set before init
+    std::map<int32_t, standin::FrameOverride> overrides;
+    std::vector<Action> script;
+    // The first processing call asks for blocks that cannot be committed.
+    bool blocksFail = false;
+};
+
+// Appends a processing call for each frame.
+void AppendFrames(Case& c, const std::vector<int32_t>& frames);
+
+// How the deliverable is expected to answer a processing call.
+enum class Path {
+    Hit,       // served from the look-ahead cache: no body call, result 1
+    Step,      // a parallel step: every worker's body runs once
+    Direct,    // the body runs once on the host's thread (end of clip)
+    Fallback,  // a step that cannot compute ahead: the requested frame runs directly
+    NoFrame,   // the host has no source image for the requested frame: result 0
+};
+
+const char* PathName(Path p);
+// Body processing calls that the path makes with `workers` workers.
+int BodyCallsOf(Path p, int workers);
+
+// The paths of the case's processing calls (raw ones included), from the
+// rules of the processing hook: a cache of the frames computed ahead, emptied
+// by every miss and every update; a step needs WorkerCount frames left, every
+// frame ahead available and within the blocks sized on the first call.
+std::vector<Path> ExpectedPaths(const Case& c, int workers);
+
+}  // namespace parallel_test

@@ -1,0 +1,181 @@
+// The heart of the parallel step: whatever the host asks for, in whatever
+// order, each deliverable hands back exactly what the body alone makes.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "testbody/tarvex_controls.h"
+#include "tests/parallel/case_catalog.h"
+#include "tests/parallel/case_runner.h"
+
+namespace parallel_test {
+namespace {
+
+using tarvex::ValueExchange;
+
+// A clip with a tail shorter than one step, so every case meets the direct path.
+int32_t ClipFor(int n) {
+    return 3 * n + 2;
+}
+
+Case Sequential(int n) {
+    Case c = SmallCase("Sequential", ClipFor(n));
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    return c;
+}
+
+Case Reverse(int n) {
+    Case c = SmallCase("Reverse", ClipFor(n));
+    AppendFrames(c, Frames(ClipFor(n) - 1, 0));
+    return c;
+}
+
+Case RandomSeeks(int n) {
+    Case c = SmallCase("RandomSeeks", ClipFor(n));
+    std::mt19937 random(20240611u + n);
+    std::uniform_int_distribution<int32_t> frame(0, ClipFor(n) - 1);
+    for (int i = 0; i < 6 * ClipFor(n); ++i) {
+        c.script.push_back(Process(frame(random)));
+    }
+    return c;
+}
+
+Case EachFrameTwice(int n) {
+    Case c = SmallCase("EachFrameTwice", ClipFor(n));
+    for (int32_t f : Frames(0, ClipFor(n) - 1)) {
+        AppendFrames(c, {f, f});
+    }
+    return c;
+}
+
+Case EveryOtherFrame(int n) {
+    Case c = SmallCase("EveryOtherFrame", ClipFor(n));
+    for (int32_t start : {0, 1}) {
+        for (int32_t f = start; f < ClipFor(n); f += 2) {
+            c.script.push_back(Process(f));
+        }
+    }
+    return c;
+}
+
+// f, then the frame before it, then the first frame past the step: misses
+// that empty the cache right after a step.
+Case BackAndAhead(int n) {
+    Case c = SmallCase("BackAndAhead", ClipFor(n));
+    for (int32_t f = 1; f < ClipFor(n); f += n) {
+        AppendFrames(c, {f, f - 1});
+        if (f + n < ClipFor(n)) {
+            c.script.push_back(Process(f + n));
+        }
+    }
+    return c;
+}
+
+// Every clip length from a single frame to three past one step, forwards and
+// backwards: the last frames of each take the direct path.
+Case ClipLengths(int n) {
+    Case c = SmallCase("ClipLengths", 1);
+    for (int32_t length = 1; length <= n + 3; ++length) {
+        c.script.push_back(Format(SmallClip(length)));
+        AppendFrames(c, Frames(0, length - 1));
+        AppendFrames(c, Frames(length - 1, 0));
+    }
+    return c;
+}
+
+// Nothing a multiple of anything: an odd width, rows with an odd number of
+// padding bytes, frames lower than the clip's MaxHeight.
+Case OddGeometry(int n) {
+    Case c = SmallCase("OddGeometry", ClipFor(n));
+    c.format.Width = 37;
+    c.format.MaxWidth = 41;
+    c.format.Height = 5;
+    c.format.MaxHeight = 9;
+    c.format.LineBytes = 41 * 4 + 7;
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    AppendFrames(c, {4, 2, 3, 5, 1, 0});
+    return c;
+}
+
+Case ExchangeSomeFrames(int n) {
+    Case c = SmallCase("ExchangeSomeFrames", ClipFor(n));
+    c.valuesA.push_back({ValueExchange, tarvex::ExchangeSomeFrames});
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    AppendFrames(c, {1, 2, 0, 4, 5, 3, 1});
+    return c;
+}
+
+Case ExchangeEveryFrame(int n) {
+    Case c = SmallCase("ExchangeEveryFrame", ClipFor(n));
+    c.valuesA.push_back({ValueExchange, tarvex::ExchangeEvery});
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    AppendFrames(c, {2, 3, 1, 0});
+    return c;
+}
+
+// New values between processing calls, each followed by its update call:
+// no frame computed before an update may be served after it.
+Case UpdatesBetweenCalls(int n) {
+    Case c = SmallCase("UpdatesBetweenCalls", ClipFor(n));
+    for (int32_t f : Frames(0, ClipFor(n) - 1)) {
+        c.script.push_back(Process(f));
+        if (f % n == 0) {
+            c.script.push_back((f / n) % 2 == 0 ? SetValueB(f % tarvex::ValueCountB, 40 + f)
+                                                : SetValueA(tarvex::ValueTint, 3 * f));
+            c.script.push_back(Update(f));
+        }
+    }
+    return c;
+}
+
+// Every service a body may call while processing: the carried ones, the ones
+// a worker answers itself and the frame-cache request.
+Case ServicesWhileProcessing(int n) {
+    Case c = SmallCase("ServicesWhileProcessing", ClipFor(n));
+    c.valuesA.push_back({tarvex::ValueProcessServices, static_cast<int32_t>(tarvex::AllServices)});
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    AppendFrames(c, {3, 1, 2, 0, 5, 4});
+    return c;
+}
+
+// Every body call fails: a step answers worker 0's failure, and the frames the
+// copies computed are kept and served all the same.
+Case FailingResults(int n) {
+    Case c = SmallCase("FailingResults", ClipFor(n));
+    c.valuesA.push_back({tarvex::ValueResultMode, tarvex::ResultFixed});
+    c.valuesA.push_back({tarvex::ValueResult, 0});
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    return c;
+}
+
+using MakeCase = Case (*)(int workers);
+
+const MakeCase Patterns[] = {
+    Sequential,          Reverse,
+    RandomSeeks,         EachFrameTwice,
+    EveryOtherFrame,     BackAndAhead,
+    ClipLengths,         OddGeometry,
+    ExchangeSomeFrames,  ExchangeEveryFrame,
+    UpdatesBetweenCalls, ServicesWhileProcessing,
+    FailingResults,
+};
+
+class Equivalence : public ::testing::TestWithParam<std::tuple<int, MakeCase>> {};
+
+TEST_P(Equivalence, EveryCallAsTheBodyAlone) {
+    const auto [workers, make] = GetParam();
+    ExpectCaseHolds(make(workers), workers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliverables, Equivalence,
+                         ::testing::Combine(::testing::ValuesIn(AllWorkerCounts),
+                                            ::testing::ValuesIn(Patterns)),
+                         [](const ::testing::TestParamInfo<Equivalence::ParamType>& info) {
+                             const int workers = std::get<0>(info.param);
+                             return "W" + std::to_string(workers) + "_" +
+                                    std::get<1>(info.param)(workers).name;
+                         });
+
+}  // namespace
+}  // namespace parallel_test

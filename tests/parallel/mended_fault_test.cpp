@@ -1,0 +1,144 @@
+// Frames the look-ahead blocks cannot take. The blocks are sized once, on the
+// first call; a frame that would not fit them, a frame the host cannot give,
+// or blocks that could not be committed make the call run directly, with the
+// same output as the body alone. The clip's blocks are exactly one page, so
+// writing a single byte past one faults at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/parallel/case_catalog.h"
+#include "tests/parallel/case_runner.h"
+
+namespace parallel_test {
+namespace {
+
+int32_t ClipFor(int n) {
+    return 3 * n + 2;
+}
+
+// 64 pixels of 4 bytes a row, 8 rows: blocks of (8 + 8) x 256 = 4096 bytes.
+standin::ClipFormat PageClip(int n) {
+    standin::ClipFormat f = SmallClip(ClipFor(n));
+    f.Width = f.MaxWidth = 64;
+    f.LineBytes = 64 * 4;
+    return f;
+}
+
+Case PageCase(const char* name, int n) {
+    Case c = SmallCase(name, ClipFor(n));
+    c.format = PageClip(n);
+    return c;
+}
+
+standin::FrameOverride Rows(int32_t height) {
+    standin::FrameOverride o;
+    o.height = height;
+    return o;
+}
+
+// The last frame ahead of the first step is one row taller than the blocks
+// hold (MaxHeight + 4 rows from the fourth row on).
+Case TallerFrameAhead(int n) {
+    Case c = PageCase("TallerFrameAhead", n);
+    c.overrides[n - 1] = Rows(c.format.MaxHeight + 5);
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    AppendFrames(c, Frames(ClipFor(n) - 1, 0));
+    return c;
+}
+
+// The tallest frame that still fits is computed ahead as usual.
+Case TallestFrameThatFits(int n) {
+    Case c = PageCase("TallestFrameThatFits", n);
+    c.overrides[n - 1] = Rows(c.format.MaxHeight + 4);
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    return c;
+}
+
+// Right after a step the rows get wider than the blocks were sized for: the
+// frames kept ahead no longer fit, and neither do new ones.
+Case WiderRowsLater(int n) {
+    Case c = PageCase("WiderRowsLater", n);
+    c.script.push_back(Process(0));
+    standin::ClipFormat wider = c.format;
+    wider.LineBytes = 2 * c.format.LineBytes;
+    c.script.push_back(Format(wider));
+    AppendFrames(c, Frames(1, ClipFor(n) - 1));
+    return c;
+}
+
+// After the first step's frames the clip gets a larger MaxHeight.
+Case TallerClipLater(int n) {
+    Case c = PageCase("TallerClipLater", n);
+    AppendFrames(c, Frames(0, n - 1));
+    standin::ClipFormat taller = c.format;
+    taller.Height = taller.MaxHeight = 20;
+    c.script.push_back(Format(taller));
+    AppendFrames(c, Frames(n, ClipFor(n) - 1));
+    return c;
+}
+
+// The first call asks for blocks of 60008 rows of 60000 bytes: a size that
+// fits 32 bits but that no commit can give. Every later miss runs directly.
+Case BlocksCannotBeCommitted(int n) {
+    Case c = PageCase("BlocksCannotBeCommitted", n);
+    standin::ClipFormat huge = c.format;
+    huge.Width = huge.MaxWidth = 24;
+    huge.Height = 2;
+    huge.MaxHeight = 60000;
+    huge.LineBytes = 60000;
+    c.format = huge;
+    c.blocksFail = true;
+    c.script.push_back(RawProcess(0));
+    c.script.push_back(Format(PageClip(n)));
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    return c;
+}
+
+// The host has no image for the last frame ahead of the first step, nor for
+// the clip's last frame (reached by the direct path).
+Case NoSourceImage(int n) {
+    Case c = PageCase("NoSourceImage", n);
+    standin::FrameOverride none;
+    none.null = true;
+    c.overrides[n - 1] = none;
+    c.overrides[ClipFor(n) - 1] = none;
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    AppendFrames(c, {0, 1});
+    return c;
+}
+
+struct FaultCase {
+    Case (*make)(int workers);
+    Path shown;  // the path the case is about: it must occur
+};
+
+const FaultCase FaultCases[] = {
+    {TallerFrameAhead, Path::Fallback},      {TallestFrameThatFits, Path::Step},
+    {WiderRowsLater, Path::Fallback},        {TallerClipLater, Path::Fallback},
+    {BlocksCannotBeCommitted, Path::Direct}, {NoSourceImage, Path::NoFrame},
+};
+
+class MendedFault : public ::testing::TestWithParam<std::tuple<int, FaultCase>> {};
+
+TEST_P(MendedFault, DirectPathWithTheBodysOutput) {
+    const auto [workers, fault] = GetParam();
+    const Case c = fault.make(workers);
+    const std::vector<Path> paths = ExpectedPaths(c, workers);
+    ASSERT_NE(std::find(paths.begin(), paths.end(), fault.shown), paths.end())
+        << "the case never reaches " << PathName(fault.shown);
+    ExpectCaseHolds(c, workers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliverables, MendedFault,
+                         ::testing::Combine(::testing::ValuesIn(AllWorkerCounts),
+                                            ::testing::ValuesIn(FaultCases)),
+                         [](const ::testing::TestParamInfo<MendedFault::ParamType>& info) {
+                             const int workers = std::get<0>(info.param);
+                             return "W" + std::to_string(workers) + "_" +
+                                    std::get<1>(info.param).make(workers).name;
+                         });
+
+}  // namespace
+}  // namespace parallel_test
