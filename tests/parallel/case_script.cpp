@@ -107,8 +107,10 @@ class HookModel {
             sized_ = true;
         }
         auto hit =
-            std::find_if(cache_.begin(), cache_.end(), [f](const auto& e) { return e.first == f; });
-        if (hit != cache_.end() && Fits(hit->second)) {
+            std::find_if(cache_.begin(), cache_.end(), [f](const Kept& k) { return k.frame == f; });
+        // Rows cut at another length would come out wrong: only the row
+        // length the frames were computed at is served.
+        if (hit != cache_.end() && hit->lineBytes == format_.LineBytes && Fits(hit->height)) {
             return Path::Hit;
         }
         cache_.clear();
@@ -125,7 +127,7 @@ class HookModel {
             }
         }
         for (int k = 1; k < workers_; ++k) {
-            cache_.emplace_back(f + k, source_.HeightOf(f + k));
+            cache_.push_back({f + k, source_.HeightOf(f + k), format_.LineBytes});
         }
         return Path::Step;
     }
@@ -137,7 +139,12 @@ class HookModel {
     standin::ClipFormat format_;
     bool sized_ = false;
     int64_t blockBytes_ = 0;
-    std::vector<std::pair<int32_t, int32_t>> cache_;  // frame, height
+    struct Kept {
+        int32_t frame;
+        int32_t height;
+        int32_t lineBytes;
+    };
+    std::vector<Kept> cache_;
 
     // An image starts four rows into its block.
     bool Fits(int32_t rows) const {

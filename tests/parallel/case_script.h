@@ -66,8 +66,9 @@ int BodyCallsOf(Path p, int workers);
 
 // The paths of the case's processing calls (raw ones included), from the
 // rules of the processing hook: a cache of the frames computed ahead, emptied
-// by every miss and every update; a step needs WorkerCount frames left, every
-// frame ahead available and within the blocks sized on the first call.
+// by every miss and every update and served only at the row length they were
+// computed at; a step needs WorkerCount frames left, every frame ahead
+// available and within the blocks sized on the first call.
 std::vector<Path> ExpectedPaths(const Case& c, int workers);
 
 }  // namespace parallel_test

@@ -68,6 +68,19 @@ Case WiderRowsLater(int n) {
     return c;
 }
 
+// Right after a step the rows get narrower: the frames kept ahead were cut at
+// the old length and are computed again; the blocks still hold new ones.
+Case NarrowerRowsLater(int n) {
+    Case c = PageCase("NarrowerRowsLater", n);
+    c.script.push_back(Process(0));
+    standin::ClipFormat narrower = c.format;
+    narrower.Width = narrower.MaxWidth = 48;
+    narrower.LineBytes = 48 * 4;
+    c.script.push_back(Format(narrower));
+    AppendFrames(c, Frames(1, ClipFor(n) - 1));
+    return c;
+}
+
 // After the first step's frames the clip gets a larger MaxHeight.
 Case TallerClipLater(int n) {
     Case c = PageCase("TallerClipLater", n);
@@ -115,9 +128,10 @@ struct FaultCase {
 };
 
 const FaultCase FaultCases[] = {
-    {TallerFrameAhead, Path::Fallback},      {TallestFrameThatFits, Path::Step},
-    {WiderRowsLater, Path::Fallback},        {TallerClipLater, Path::Fallback},
-    {BlocksCannotBeCommitted, Path::Direct}, {NoSourceImage, Path::NoFrame},
+    {TallerFrameAhead, Path::Fallback}, {TallestFrameThatFits, Path::Step},
+    {WiderRowsLater, Path::Fallback},   {NarrowerRowsLater, Path::Step},
+    {TallerClipLater, Path::Fallback},  {BlocksCannotBeCommitted, Path::Direct},
+    {NoSourceImage, Path::NoFrame},
 };
 
 class MendedFault : public ::testing::TestWithParam<std::tuple<int, FaultCase>> {};
