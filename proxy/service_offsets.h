@@ -3,6 +3,7 @@
 // and is handed on by a tail jump.
 #pragma once
 
+// clang-format off
 #define BRENNIK_SERVICE_ENTRIES(X)                                                                \
     X(0, 3)                                                                                       \
     X(4, 2) X(8, 2) X(12, 3) X(16, 1) X(20, 1) X(24, 1) X(28, 1) X(32, 3) X(36, 2) X(40, 2)       \
@@ -12,3 +13,4 @@
                     X(152, 3) X(156, 4) X(160, 2) X(164, 1) X(168, 4) X(172, 4) X(176, 5)         \
                         X(180, 3) X(184, 3) X(188, 2) X(192, 4) X(196, 6) X(200, 5) X(204, 3)     \
                             X(208, -1) X(212, 1) X(216, 5) X(220, 8) X(224, 9) X(228, 11)
+// clang-format on
