@@ -7,8 +7,14 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 wine_start() {
-  wineserver -p </dev/null >/dev/null 2>&1
-  wine wineboot -i </dev/null >/dev/null 2>&1 || true
+  # The server needs its prefix directory; a persistent server (-p) saves every
+  # later Wine process a server start of its own.
+  mkdir -p "$WINEPREFIX"
+  wineserver -p </dev/null >/dev/null 2>&1 || true
+  if ! wine wineboot -i </dev/null >/dev/null 2>&1; then
+    echo "Wine could not set up its prefix in $WINEPREFIX" >&2
+    return 1
+  fi
 }
 
 wine_stop() {
