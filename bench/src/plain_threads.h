@@ -1,0 +1,20 @@
+// The machine's own scaling: the same frames dealt round to W copies of the
+// body, each driven alone on a plain thread of its own, with no Brennik in
+// between. What Brennik reaches is best read against this.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "bench/measure/picture_source.h"
+
+namespace bench {
+
+// Copy k is the rig's numbered body file k (tarvex.dll, tarvex-2.dll, ...);
+// thread k processes frames k, k + workers, ... after a frame to warm up.
+// The wall time from the first frame to the last, in seconds.
+std::optional<double> RunOnPlainThreads(int workers, measure::PictureSource& source, int32_t frames,
+                                        int32_t workload, std::string& problem);
+
+}  // namespace bench
