@@ -38,14 +38,13 @@ TEST_F(LookaheadCacheTest, UnusedEntriesAreNeverSearched) {
     EXPECT_EQ(FindCachedFrame(42), -1);
 }
 
+#if BRENNIK_WORKER_COUNT >= 3  // needs two look-ahead entries
 TEST_F(LookaheadCacheTest, FirstEqualEntryWins) {
-    if (WorkerCount < 3) {
-        GTEST_SKIP() << "needs two look-ahead entries";
-    }
     CachedFrames[0] = 7;
     CachedFrames[1] = 7;
     EXPECT_EQ(FindCachedFrame(7), 1);
 }
+#endif
 
 TEST_F(LookaheadCacheTest, ClearingEmptiesFrameNumbersOnly) {
     PrepareBuffers(10, 64);
