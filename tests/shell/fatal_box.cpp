@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "standin/fatal_texts.h"
+
 namespace shelltest {
 
 void ExpectFatalBox(const standin::FatalRun& run, const std::string& text,
@@ -12,7 +14,7 @@ void ExpectFatalBox(const standin::FatalRun& run, const std::string& text,
     EXPECT_EQ(run.boxCount, 1);
     EXPECT_EQ(run.text, text);
     EXPECT_EQ(run.caption, caption);
-    EXPECT_EQ(run.style, FatalBoxStyle);
+    EXPECT_EQ(run.style, standin::FatalBoxStyle);
     EXPECT_EQ(run.owner, nullptr);
     EXPECT_TRUE(run.exitRecorded);
     EXPECT_EQ(run.recordedExitCode, 0u);

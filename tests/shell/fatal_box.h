@@ -9,9 +9,6 @@
 
 namespace shelltest {
 
-// Style of the plug-in's fatal box: OK button, stop icon, system-modal.
-constexpr uint32_t FatalBoxStyle = 0x2010;
-
 void ExpectFatalBox(const standin::FatalRun& run, const std::string& text,
                     const std::string& caption);
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "standin/fatal_run.h"
-#include "tests/shell/expected_texts.h"
+#include "standin/fatal_texts.h"
 #include "tests/shell/fatal_box.h"
 #include "tests/shell/scratch_rig.h"
 
@@ -26,10 +26,10 @@ TEST_P(MainBodyFatal, ShowsTheCodeOfTheFailureAndEnds) {
         shelltest::ScratchRig rig(GetParam(), c.body);
         ASSERT_TRUE(rig.Ready());
         const std::string text =
-            c.body == nullptr ? shelltest::MessageWithText(
-                                    c.code, shelltest::LoaderText("tarvex.dll", rig.BodyPath(),
-                                                                  ERROR_MOD_NOT_FOUND))
-                              : shelltest::MessageWithoutText(c.code);
+            c.body == nullptr ? standin::FatalMessageWithText(
+                                    c.code, standin::LoaderMessageText("tarvex.dll", rig.BodyPath(),
+                                                                       ERROR_MOD_NOT_FOUND))
+                              : standin::FatalMessage(c.code);
         const standin::FatalRun run = standin::RunFatalChild(rig.PluginPath(), "gettable");
         shelltest::ExpectFatalBox(run, text, "Brennik.auf");
         EXPECT_TRUE(run.boxOnMainThread);
@@ -78,7 +78,7 @@ TEST_P(BodyDirectory, BodiesComeFromThePluginsDirectoryWhateverTheCurrentOne) {
             run = standin::RunFatalChild(rig.PluginPath(), "exit");
         }
         if (c.fatal) {
-            shelltest::ExpectFatalBox(run, shelltest::MessageWithoutText(2894), "Brennik.auf");
+            shelltest::ExpectFatalBox(run, standin::FatalMessage(2894), "Brennik.auf");
         } else {
             EXPECT_FALSE(run.boxShown) << run.report;
             EXPECT_TRUE(run.noFatal) << run.report;

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "standin/fatal_run.h"
+#include "standin/fatal_texts.h"
 #include "standin/paths.h"
 #include "tests/shell/deep_directory.h"
-#include "tests/shell/expected_texts.h"
 #include "tests/shell/fatal_box.h"
 
 namespace {
@@ -59,17 +59,17 @@ TEST_P(LongPath, BodyPathLimitAndTheMessagesAroundIt) {
             case Outcome::LoadRefused: {
                 const DWORD error = LoadErrorOf(body);
                 ASSERT_NE(error, 0u) << "the system loads such paths: nothing to refuse";
-                const std::string full =
-                    shelltest::MessageWithText(2670, shelltest::LoaderText(BodyName, body, error));
-                ASSERT_GT(full.size(), shelltest::LongestMessage);
-                shelltest::ExpectFatalBox(run, full.substr(0, shelltest::LongestMessage), c.plugin);
+                const std::string full = standin::FatalMessageWithText(
+                    2670, standin::LoaderMessageText(BodyName, body, error));
+                ASSERT_GT(full.size(), standin::LongestMessage);
+                shelltest::ExpectFatalBox(run, full.substr(0, standin::LongestMessage), c.plugin);
                 break;
             }
             case Outcome::PathTooLong:
-                shelltest::ExpectFatalBox(run, shelltest::MessageWithoutText(2674), c.plugin);
+                shelltest::ExpectFatalBox(run, standin::FatalMessage(2674), c.plugin);
                 break;
             case Outcome::OwnPathCut:
-                shelltest::ExpectFatalBox(run, shelltest::MessageWithoutText(2678), "Quellmark");
+                shelltest::ExpectFatalBox(run, standin::FatalMessage(2678), "Quellmark");
                 break;
         }
     }
