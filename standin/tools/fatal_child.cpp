@@ -1,8 +1,8 @@
 // Child process of the fatal-error harness: loads a module, replaces its
-// MessageBoxA and ExitProcess imports by recorders that write to a report
-// file, and runs one scenario on it.
+// MessageBoxA and ExitProcess imports by the report's recorders, and runs one
+// scenario on it.
 //
-//   fatal_child <module> <scenario> <report file> [key=value ...]
+//   fatal_child <report file> <module> <scenario> [key=value ...]
 #include <windows.h>
 
 #include <cstdio>
@@ -11,53 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "standin/fatal_run.h"
+#include "standin/child_report.h"
 #include "standin/host.h"
-#include "standin/import_patch.h"
 
 namespace {
 
-HANDLE Report = INVALID_HANDLE_VALUE;
-CRITICAL_SECTION ReportLock;
-
-void Write(const std::string& line) {
-    EnterCriticalSection(&ReportLock);
-    std::string text = line + "\n";
-    DWORD written = 0;
-    WriteFile(Report, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    FlushFileBuffers(Report);
-    LeaveCriticalSection(&ReportLock);
-}
-
-std::string Hex(uint32_t v) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%08lx", static_cast<unsigned long>(v));
-    return b;
-}
-
-int WINAPI RecordMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
-    Write("box text=" + standin::HexEncode(text != nullptr ? text : "") + " caption=" +
-          standin::HexEncode(caption != nullptr ? caption : "") + " style=" + Hex(style) +
-          " owner=" + Hex(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(owner))) +
-          " thread=" + std::to_string(GetCurrentThreadId()));
-    return IDOK;
-}
-
-void WINAPI RecordExitProcess(UINT code) {
-    // The lock is kept: a second thread on its way out waits here until the
-    // process is gone, so the report holds one exit and nothing after it.
-    EnterCriticalSection(&ReportLock);
-    std::string text = "exit " + std::to_string(code) + "\n";
-    DWORD written = 0;
-    WriteFile(Report, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    FlushFileBuffers(Report);
-    ExitProcess(code);
-}
-
-[[noreturn]] void Fail(const std::string& why) {
-    Write("error " + why);
-    ExitProcess(standin::ChildErrorExit);
-}
+using standin::ReportError;
+using standin::ReportStep;
 
 struct Scenario {
     std::string name;
@@ -87,7 +47,7 @@ std::vector<int32_t> ParseList(const std::string& s) {
 
 Scenario ParseScenario(int argc, char** argv) {
     Scenario s;
-    s.name = argv[2];
+    s.name = argv[3];
     bool widthGiven = false;
     bool lineBytesGiven = false;
     bool maxHeightGiven = false;
@@ -95,7 +55,7 @@ Scenario ParseScenario(int argc, char** argv) {
         std::string arg = argv[i];
         size_t eq = arg.find('=');
         if (eq == std::string::npos) {
-            Fail("bad scenario argument " + arg);
+            ReportError("bad scenario argument " + arg);
         }
         std::string key = arg.substr(0, eq);
         std::string value = arg.substr(eq + 1);
@@ -107,7 +67,7 @@ Scenario ParseScenario(int argc, char** argv) {
         } else if (key == "set") {
             std::vector<int32_t> pair = ParseList(value.replace(value.find(':'), 1, ","));
             if (pair.size() != 2) {
-                Fail("bad set " + arg);
+                ReportError("bad set " + arg);
             }
             s.values.emplace_back(pair[0], pair[1]);
         } else if (key == "width") {
@@ -127,7 +87,7 @@ Scenario ParseScenario(int argc, char** argv) {
         } else if (key == "count") {
             s.clip.FrameCount = n;
         } else {
-            Fail("unknown scenario argument " + key);
+            ReportError("unknown scenario argument " + key);
         }
     }
     if (widthGiven && !lineBytesGiven) {
@@ -136,15 +96,10 @@ Scenario ParseScenario(int argc, char** argv) {
     return s;
 }
 
+// A module that imports only one of the two still runs: the report says
+// which one went unrecorded.
 void Patch(HMODULE module) {
-    if (standin::PatchImport(module, "user32.dll", "MessageBoxA",
-                             reinterpret_cast<void*>(&RecordMessageBox)) == nullptr) {
-        Write("unpatched MessageBoxA");
-    }
-    if (standin::PatchImport(module, "kernel32.dll", "ExitProcess",
-                             reinterpret_cast<void*>(&RecordExitProcess)) == nullptr) {
-        Write("unpatched ExitProcess");
-    }
+    standin::InstallFatalRecorders(module);
 }
 
 void Run(const Scenario& s, standin::Host& host) {
@@ -155,27 +110,27 @@ void Run(const Scenario& s, standin::Host& host) {
     for (const auto& [index, value] : s.values) {
         FilterTable* t = host.Table();
         if (t->ValuesA == nullptr || index < 0 || index >= t->ValueCountA) {
-            Fail("cannot set ValuesA[" + std::to_string(index) + "]");
+            ReportError("cannot set ValuesA[" + std::to_string(index) + "]");
         }
         t->ValuesA[index] = value;
     }
-    Write("step init");
+    ReportStep("init");
     host.Init();
     if (n == "init") {
         return;
     }
     if (n == "process" || n == "full") {
         for (int32_t f : s.frames) {
-            Write("step process " + std::to_string(f));
+            ReportStep("process " + std::to_string(f));
             host.Process(f);
         }
     }
     if (n == "update" || n == "full") {
-        Write("step update");
+        ReportStep("update");
         host.Update(s.updateArgument);
     }
     if (n == "exit" || n == "full") {
-        Write("step exit");
+        ReportStep("exit");
         host.Exit();
     }
 }
@@ -183,43 +138,37 @@ void Run(const Scenario& s, standin::Host& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    InitializeCriticalSection(&ReportLock);
     if (argc < 4) {
-        std::fprintf(stderr, "usage: fatal_child <module> <scenario> <report> [key=value ...]\n");
+        std::fprintf(stderr, "usage: fatal_child <report> <module> <scenario> [key=value ...]\n");
         return static_cast<int>(standin::ChildErrorExit);
     }
-    Report = CreateFileA(argv[3], GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (Report == INVALID_HANDLE_VALUE) {
+    if (!standin::OpenReport(argv[1])) {
         return static_cast<int>(standin::ChildErrorExit);
     }
-    Write("main-thread " + std::to_string(GetCurrentThreadId()));
     Scenario s = ParseScenario(argc, argv);
     const std::string& n = s.name;
     if (n != "gettable" && n != "init" && n != "process" && n != "update" && n != "exit" &&
         n != "full") {
-        Fail("unknown scenario " + n);
+        ReportError("unknown scenario " + n);
     }
     {
         standin::HostOptions options;
         options.beforeGetTable = &Patch;
         options.keepPixels = false;
-        Write("step gettable");
-        standin::Host host(argv[1], s.clip, options);
+        ReportStep("gettable");
+        standin::Host host(argv[2], s.clip, options);
         if (!host.ModuleLoaded()) {
-            Fail("load failed " + std::to_string(host.LoadError()));
+            ReportError("load failed " + std::to_string(host.LoadError()));
         }
         if (!host.HasGetFilterTable()) {
-            Fail("no GetFilterTable");
+            ReportError("no GetFilterTable");
         }
         if (host.Table() == nullptr) {
-            Write("null-table");
+            standin::ReportLine("null-table");
         } else {
             Run(s, host);
         }
-        Write("step unload");
+        ReportStep("unload");
     }
-    Write("no-fatal");
-    CloseHandle(Report);
-    ExitProcess(standin::ChildNoFatalExit);
+    standin::ReportDone();
 }

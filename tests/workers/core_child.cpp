@@ -18,15 +18,15 @@
 #include <string>
 
 #include "parallel/lifecycle_hooks.h"
+#include "standin/child_report.h"
 #include "standin/import_patch.h"
-#include "tests/workers/child_protocol.h"
-#include "tests/workers/child_report.h"
+#include "tests/workers/child_run.h"
 #include "workers/channel_code.h"
 #include "workers/frame_worker.h"
 
 namespace {
 
-using workers_test::FailChild;
+using standin::ReportError;
 
 // Makes the worker's request for one service when any command arrives.
 class RequestOnCommand : public CommandHandler {
@@ -53,7 +53,7 @@ class RequestOnCommand : public CommandHandler {
                 worker_.Request112(1, 2, 3);
                 break;
             default:
-                FailChild("no request for service " + std::to_string(service_));
+                ReportError("no request for service " + std::to_string(service_));
         }
         worker_.channel.PostToHost(CodeProcess, 0);
     }
@@ -72,9 +72,9 @@ class Idle : public CommandHandler {
 void AwaitWorker(WorkerChannel& channel) {
     if (WaitForSingleObject(channel.hostEvent.get(), workers_test::ChildPatienceMs) ==
         WAIT_OBJECT_0) {
-        workers_test::Report("worker answered code " + std::to_string(channel.hostCode));
+        standin::ReportLine("worker answered code " + std::to_string(channel.hostCode));
     } else {
-        workers_test::Report("worker silent");
+        standin::ReportLine("worker silent");
     }
 }
 
@@ -90,7 +90,7 @@ uintptr_t __cdecl NoThread(void*, unsigned, unsigned(__stdcall*)(void*), void*, 
 
 void PatchOwn(const char* dll, const char* function, void* replacement) {
     if (standin::PatchImport(GetModuleHandleA(nullptr), dll, function, replacement) == nullptr) {
-        FailChild(std::string("cannot patch ") + function);
+        ReportError(std::string("cannot patch ") + function);
     }
 }
 
@@ -109,7 +109,7 @@ void Run(const std::string& scenario, const std::string& argument) {
         worker->channel.Start(handler);
         worker->channel.PostToWorker(CodeProcess, 0);
         worker->channel.WaitAtHost();
-        workers_test::Report("request code " + std::to_string(worker->channel.hostCode));
+        standin::ReportLine("request code " + std::to_string(worker->channel.hostCode));
         worker->channel.PostToWorker(wrongCode, 0);
         AwaitWorker(worker->channel);
     } else if (scenario == "owner") {
@@ -128,7 +128,7 @@ void Run(const std::string& scenario, const std::string& argument) {
                 body->Forward112(1, 2, 3);
                 break;
             default:
-                FailChild("no forwarder for service " + argument);
+                ReportError("no forwarder for service " + argument);
         }
     } else if (scenario == "closed-event") {
         auto* channel = new WorkerChannel();
@@ -147,21 +147,21 @@ void Run(const std::string& scenario, const std::string& argument) {
         static FilterTable table{};
         InitHook(&table);
     } else {
-        FailChild("unknown scenario " + scenario);
+        ReportError("unknown scenario " + scenario);
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || !workers_test::OpenReport(argv[1])) {
-        return static_cast<int>(workers_test::ChildFailedExit);
+    if (argc < 3 || !standin::OpenReport(argv[1])) {
+        return static_cast<int>(standin::ChildErrorExit);
     }
-    if (!workers_test::PatchFatalImports(GetModuleHandleA(nullptr))) {
-        FailChild("cannot patch this executable's imports");
+    if (!standin::InstallFatalRecorders(GetModuleHandleA(nullptr))) {
+        ReportError("cannot patch this executable's imports");
     }
     const std::string scenario = argv[2];
-    workers_test::Report(std::string(workers_test::StepTag) + " " + scenario);
+    standin::ReportStep(scenario);
     Run(scenario, argc > 3 ? argv[3] : "");
-    workers_test::EndChild(workers_test::ChildDoneExit);
+    standin::ReportDone();
 }

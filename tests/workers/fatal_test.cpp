@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/fatal_codes.h"
+#include "standin/fatal_texts.h"
 #include "testbody/tarvex_controls.h"
-#include "tests/workers/child_protocol.h"
 #include "tests/workers/child_run.h"
 #include "tests/workers/session.h"
 
@@ -12,23 +12,27 @@ namespace workers_test {
 namespace {
 
 using namespace tarvex;
+using standin::FatalMessage;
+using standin::FatalMessageWithText;
+using standin::FatalRun;
+using standin::LoaderMessageText;
 
 // The plug-in showed exactly this text with its own caption, and ended the process.
-void ExpectFatal(const ChildRun& run, const std::string& text, const std::string& caption) {
+void ExpectFatal(const FatalRun& run, const std::string& text, const std::string& caption) {
     ASSERT_TRUE(run.started) << run.error;
     EXPECT_FALSE(run.timedOut) << "hung instead of ending; last step " << run.lastStep;
     ASSERT_GE(run.boxCount, 1) << run.report;
     EXPECT_EQ(run.text, text);
     EXPECT_EQ(run.caption, caption);
-    EXPECT_EQ(run.style, FatalStyle);
-    EXPECT_EQ(run.owner, 0u);
+    EXPECT_EQ(run.style, standin::FatalBoxStyle);
+    EXPECT_EQ(run.owner, nullptr);
     EXPECT_TRUE(run.exitRecorded);
     EXPECT_EQ(run.recordedExitCode, 0u);
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_FALSE(run.done);
+    EXPECT_FALSE(run.noFatal);
 }
 
-ChildRun RunPlugin(const std::string& directory, std::vector<std::string> steps) {
+FatalRun RunPlugin(const std::string& directory, std::vector<std::string> steps) {
     steps.insert(steps.begin(), directory + "\\Brennik.auf");
     return RunChild("workers_plugin_child.exe", steps);
 }
@@ -63,8 +67,8 @@ TEST_P(PluginFatal, CopyThatFailsItsCheckEndsTheProcess) {
           Case{"tarvex_nulltable.dll", FatalCopyNullTable}}) {
         SCOPED_TRACE(c.body);
         PluginDir dir(N(), "tarvex.dll", N(), c.body);
-        const ChildRun run = RunPlugin(dir.Path(), {"init"});
-        ExpectFatal(run, PlainFatalText(c.code), "Brennik.auf");
+        const FatalRun run = RunPlugin(dir.Path(), {"init"});
+        ExpectFatal(run, FatalMessage(c.code), "Brennik.auf");
         EXPECT_EQ(run.lastStep, "init");
     }
 }
@@ -75,8 +79,9 @@ TEST_P(PluginFatal, MissingCopyIsReportedByTheLoader) {
     const std::string path = dir.Path() + "\\" + name;
     ASSERT_EQ(LoadLibraryA(path.c_str()), nullptr);
     const DWORD error = GetLastError();
-    const ChildRun run = RunPlugin(dir.Path(), {"init"});
-    ExpectFatal(run, FatalTextWith(FatalModuleLoad, LoaderText(name, path, error)), "Brennik.auf");
+    const FatalRun run = RunPlugin(dir.Path(), {"init"});
+    ExpectFatal(run, FatalMessageWithText(FatalModuleLoad, LoaderMessageText(name, path, error)),
+                "Brennik.auf");
 }
 
 // Faults the plug-in turns into a clear end instead of a hang or an overrun.
@@ -106,18 +111,18 @@ TEST_P(PluginFatal, MendedFaultsEndTheProcessClearly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ChildRun run = RunPlugin(Rig(), c.steps);
-        ExpectFatal(run, PlainFatalText(c.code), "Brennik.auf");
+        const FatalRun run = RunPlugin(Rig(), c.steps);
+        ExpectFatal(run, FatalMessage(c.code), "Brennik.auf");
         EXPECT_EQ(run.lastStep, c.steps.back());
     }
 }
 
 TEST_P(PluginFatal, ChildRunsTheStepsToTheirEndWithoutAFault) {
-    const ChildRun run =
+    const FatalRun run =
         RunPlugin(Rig(), {"init", "counta=100", "countb=100", "process=0", "update=0", "exit"});
-    EXPECT_TRUE(run.done) << run.report;
+    EXPECT_TRUE(run.noFatal) << run.report;
     EXPECT_EQ(run.boxCount, 0);
-    EXPECT_EQ(run.exitCode, ChildDoneExit);
+    EXPECT_EQ(run.exitCode, standin::ChildNoFatalExit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, PluginFatal, testing::Values(2, 3, 4),
@@ -146,8 +151,8 @@ TEST(CoreFatal, WorkerFaultsEndTheProcess) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
-        const ChildRun run = RunChild("workers_core_child.exe", c.args);
-        ExpectFatal(run, PlainFatalText(c.code), "workers_core_child.exe");
+        const FatalRun run = RunChild("workers_core_child.exe", c.args);
+        ExpectFatal(run, FatalMessage(c.code), "workers_core_child.exe");
     }
 }
 

@@ -17,15 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "standin/child_report.h"
 #include "standin/host.h"
 #include "testbody/tarvex_probe.h"
-#include "tests/workers/child_protocol.h"
-#include "tests/workers/child_report.h"
 
 namespace {
 
-using workers_test::FailChild;
-using workers_test::Report;
+using standin::ReportError;
 
 std::string DirectoryOf(const std::string& path) {
     return path.substr(0, path.find_last_of("\\/"));
@@ -58,7 +56,7 @@ class Steps {
         : host_(host), directory_(std::move(directory)) {}
 
     void Run(const std::string& step) {
-        Report(std::string(workers_test::StepTag) + " " + step);
+        standin::ReportStep(step);
         const size_t eq = step.find('=');
         const std::string key = step.substr(0, eq);
         const std::string value = eq == std::string::npos ? std::string() : step.substr(eq + 1);
@@ -81,7 +79,7 @@ class Steps {
             const std::string file = value.substr(0, value.find(':'));
             HMODULE m = LoadLibraryA((directory_ + "\\" + file).c_str());
             if (m == nullptr) {
-                FailChild("cannot load " + file);
+                ReportError("cannot load " + file);
             }
             if (key == "arm") {
                 const std::vector<int32_t> n = Numbers(value.substr(file.size() + 1));
@@ -90,7 +88,7 @@ class Steps {
                 probe()->staticTable->ValuesA[n.at(0)] = n.at(1);
             }
         } else {
-            FailChild("unknown step " + step);
+            ReportError("unknown step " + step);
         }
     }
 
@@ -116,29 +114,29 @@ class Steps {
 };
 
 void PatchOrFail(HMODULE module) {
-    if (!workers_test::PatchFatalImports(module)) {
-        FailChild("cannot patch the plug-in's imports");
+    if (!standin::InstallFatalRecorders(module)) {
+        ReportError("cannot patch the plug-in's imports");
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || !workers_test::OpenReport(argv[1])) {
-        return static_cast<int>(workers_test::ChildFailedExit);
+    if (argc < 3 || !standin::OpenReport(argv[1])) {
+        return static_cast<int>(standin::ChildErrorExit);
     }
     standin::HostOptions options;
     options.beforeGetTable = &PatchOrFail;
     options.keepPixels = false;
-    Report(std::string(workers_test::StepTag) + " gettable");
+    standin::ReportStep("gettable");
     // Never destroyed: a scenario may leave worker threads running in the plug-in.
     auto* host = new standin::Host(argv[2], standin::ClipFormat{}, options);
     if (!host->Loaded()) {
-        FailChild("no table from " + std::string(argv[2]));
+        ReportError("no table from " + std::string(argv[2]));
     }
     Steps steps(*host, DirectoryOf(argv[2]));
     for (int i = 3; i < argc; ++i) {
         steps.Run(argv[i]);
     }
-    workers_test::EndChild(workers_test::ChildDoneExit);
+    standin::ReportDone();
 }
