@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/fatal_codes.h"
+#include "standin/expect_fatal.h"
 #include "standin/fatal_texts.h"
 #include "testbody/tarvex_controls.h"
 #include "tests/workers/child_run.h"
@@ -12,25 +13,11 @@ namespace workers_test {
 namespace {
 
 using namespace tarvex;
+using standin::ExpectFatalEnd;
 using standin::FatalMessage;
 using standin::FatalMessageWithText;
 using standin::FatalRun;
 using standin::LoaderMessageText;
-
-// The plug-in showed exactly this text with its own caption, and ended the process.
-void ExpectFatal(const FatalRun& run, const std::string& text, const std::string& caption) {
-    ASSERT_TRUE(run.started) << run.error;
-    EXPECT_FALSE(run.timedOut) << "hung instead of ending; last step " << run.lastStep;
-    ASSERT_GE(run.boxCount, 1) << run.report;
-    EXPECT_EQ(run.text, text);
-    EXPECT_EQ(run.caption, caption);
-    EXPECT_EQ(run.style, standin::FatalBoxStyle);
-    EXPECT_EQ(run.owner, nullptr);
-    EXPECT_TRUE(run.exitRecorded);
-    EXPECT_EQ(run.recordedExitCode, 0u);
-    EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_FALSE(run.noFatal);
-}
 
 FatalRun RunPlugin(const std::string& directory, std::vector<std::string> steps) {
     steps.insert(steps.begin(), directory + "\\Brennik.auf");
@@ -68,7 +55,7 @@ TEST_P(PluginFatal, CopyThatFailsItsCheckEndsTheProcess) {
         SCOPED_TRACE(c.body);
         PluginDir dir(N(), "tarvex.dll", N(), c.body);
         const FatalRun run = RunPlugin(dir.Path(), {"init"});
-        ExpectFatal(run, FatalMessage(c.code), "Brennik.auf");
+        ExpectFatalEnd(run, FatalMessage(c.code), "Brennik.auf");
         EXPECT_EQ(run.lastStep, "init");
     }
 }
@@ -80,8 +67,8 @@ TEST_P(PluginFatal, MissingCopyIsReportedByTheLoader) {
     ASSERT_EQ(LoadLibraryA(path.c_str()), nullptr);
     const DWORD error = GetLastError();
     const FatalRun run = RunPlugin(dir.Path(), {"init"});
-    ExpectFatal(run, FatalMessageWithText(FatalModuleLoad, LoaderMessageText(name, path, error)),
-                "Brennik.auf");
+    ExpectFatalEnd(run, FatalMessageWithText(FatalModuleLoad, LoaderMessageText(name, path, error)),
+                   "Brennik.auf");
 }
 
 // Faults the plug-in turns into a clear end instead of a hang or an overrun.
@@ -112,7 +99,7 @@ TEST_P(PluginFatal, MendedFaultsEndTheProcessClearly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const FatalRun run = RunPlugin(Rig(), c.steps);
-        ExpectFatal(run, FatalMessage(c.code), "Brennik.auf");
+        ExpectFatalEnd(run, FatalMessage(c.code), "Brennik.auf");
         EXPECT_EQ(run.lastStep, c.steps.back());
     }
 }
@@ -152,7 +139,7 @@ TEST(CoreFatal, WorkerFaultsEndTheProcess) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
         const FatalRun run = RunChild("workers_core_child.exe", c.args);
-        ExpectFatal(run, FatalMessage(c.code), "workers_core_child.exe");
+        ExpectFatalEnd(run, FatalMessage(c.code), "workers_core_child.exe");
     }
 }
 
