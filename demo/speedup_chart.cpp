@@ -83,7 +83,7 @@ void Grid(std::ostringstream& svg, const Axes& a) {
         << ")\" text-anchor=\"middle\" font-size=\"15\">speedup over the body alone</text>\n";
 }
 
-void Legend(std::ostringstream& svg, bool limitDrawn, int cores) {
+void Legend(std::ostringstream& svg, int cores, bool limitIsIdeal) {
     const double x = Left + 20;
     double y = Top + 18;
     svg << "<line x1=\"" << Num(x) << "\" y1=\"" << Num(y - 5) << "\" x2=\"" << Num(x + 36)
@@ -91,14 +91,14 @@ void Legend(std::ostringstream& svg, bool limitDrawn, int cores) {
         << "stroke-dasharray=\"7 5\"/>\n";
     Text(svg, x + 46, y, "ideal: speedup = WorkerCount", "");
     y += 24;
-    if (limitDrawn) {
-        svg << "<line x1=\"" << Num(x) << "\" y1=\"" << Num(y - 5) << "\" x2=\"" << Num(x + 36)
-            << "\" y2=\"" << Num(y - 5) << "\" stroke=\"#e08000\" stroke-width=\"2\" "
-            << "stroke-dasharray=\"2 4\"/>\n";
-        Text(svg, x + 46, y,
-             "this machine's limit: min(WorkerCount, " + std::to_string(cores) + " cores)", "");
-        y += 24;
-    }
+    svg << "<line x1=\"" << Num(x) << "\" y1=\"" << Num(y - 5) << "\" x2=\"" << Num(x + 36)
+        << "\" y2=\"" << Num(y - 5) << "\" stroke=\"#e08000\" stroke-width=\"2\" "
+        << "stroke-dasharray=\"2 4\"/>\n";
+    Text(svg, x + 46, y,
+         "machine limit: min(WorkerCount, " + std::to_string(cores) + " cores)" +
+             (limitIsIdeal ? " = ideal here" : ""),
+         "");
+    y += 24;
     svg << "<line x1=\"" << Num(x) << "\" y1=\"" << Num(y - 5) << "\" x2=\"" << Num(x + 36)
         << "\" y2=\"" << Num(y - 5) << "\" stroke=\"#1f5fbf\" stroke-width=\"2.5\"/>\n"
         << "<circle cx=\"" << Num(x + 18) << "\" cy=\"" << Num(y - 5)
@@ -127,13 +127,13 @@ bool WriteSpeedupChart(const std::string& path, const std::vector<ChartPoint>& p
 
     Line(svg, axes, 0, 0, maxWorkers, maxWorkers,
          "stroke=\"#888\" stroke-width=\"2\" stroke-dasharray=\"7 5\"");
-    const bool limitDrawn = cores > 0 && cores < maxWorkers;
-    if (limitDrawn) {
-        svg << "<polyline fill=\"none\" stroke=\"#e08000\" stroke-width=\"2\" "
-            << "stroke-dasharray=\"2 4\" points=\"" << Num(axes.X(0)) << "," << Num(axes.Y(0))
-            << " " << Num(axes.X(cores)) << "," << Num(axes.Y(cores)) << " "
-            << Num(axes.X(maxWorkers)) << "," << Num(axes.Y(cores)) << "\"/>\n";
-    }
+    // Drawn even where it is the ideal line, so the chart reads the same on
+    // every machine.
+    const int limit = std::clamp(cores, 1, maxWorkers);
+    svg << "<polyline fill=\"none\" stroke=\"#e08000\" stroke-width=\"2\" "
+        << "stroke-dasharray=\"2 4\" points=\"" << Num(axes.X(0)) << "," << Num(axes.Y(0)) << " "
+        << Num(axes.X(limit)) << "," << Num(axes.Y(limit)) << " " << Num(axes.X(maxWorkers)) << ","
+        << Num(axes.Y(limit)) << "\"/>\n";
 
     std::vector<ChartPoint> sorted = points;
     std::sort(sorted.begin(), sorted.end(),
@@ -150,7 +150,7 @@ bool WriteSpeedupChart(const std::string& path, const std::vector<ChartPoint>& p
         std::snprintf(label, sizeof label, "%.2f", p.speedup);
         Text(svg, axes.X(p.workers) + 10, axes.Y(p.speedup) + 18, label, "fill=\"#1f5fbf\"");
     }
-    Legend(svg, limitDrawn, cores);
+    Legend(svg, cores, cores >= maxWorkers);
     svg << "</svg>\n";
 
     FILE* f = std::fopen(path.c_str(), "wb");

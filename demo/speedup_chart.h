@@ -18,8 +18,8 @@ struct ChartText {
     std::string subtitle;  // clip, workload, machine
 };
 
-// cores: logical processors; below the largest WorkerCount the chart also
-// draws the line min(WorkerCount, cores) that the machine allows.
+// cores: logical processors; the chart also draws the line
+// min(WorkerCount, cores), the most the machine allows.
 bool WriteSpeedupChart(const std::string& path, const std::vector<ChartPoint>& points, int cores,
                        const ChartText& text);
 
