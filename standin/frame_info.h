@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "shell/host_records.h"
+#include "standin/clip_format.h"
 
 namespace standin {
 
@@ -20,6 +21,10 @@ bool IsOpaqueOffset(int offset);
 void FillOpaque(FrameProcInfo& info);
 // Offset of the first opaque byte that differs from the pattern, or -1.
 int FirstOpaqueMismatch(const FrameProcInfo& info);
+
+// The record for a processing call of `frame` in the clip, with the two
+// buffers; the opaque ranges carry the pattern.
+FrameProcInfo MakeFrameInfo(const ClipFormat& clip, int32_t frame, uint8_t* image, uint8_t* work);
 
 // What the host leaves in its buffers before a call where the body must not
 // find a source image (Brennik fetches it itself through the frame service).

@@ -1,6 +1,7 @@
 #include "standin/frame_info.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace standin {
 
@@ -31,5 +32,22 @@ int FirstOpaqueMismatch(const FrameProcInfo& info) {
 static_assert(offsetof(FrameProcInfo, Image) == 4 && offsetof(FrameProcInfo, HostHandle) == 60 &&
                   offsetof(FrameProcInfo, LineBytes) == 68,
               "the opaque ranges lie between these fields");
+
+FrameProcInfo MakeFrameInfo(const ClipFormat& clip, int32_t frame, uint8_t* image, uint8_t* work) {
+    FrameProcInfo info;
+    std::memset(&info, 0, sizeof info);
+    FillOpaque(info);
+    info.Image = image;
+    info.WorkImage = work;
+    info.Width = clip.Width;
+    info.Height = clip.Height;
+    info.MaxWidth = clip.MaxWidth;
+    info.MaxHeight = clip.MaxHeight;
+    info.Frame = frame;
+    info.FrameCount = clip.FrameCount;
+    info.HostHandle = clip.HostHandle;
+    info.LineBytes = clip.LineBytes;
+    return info;
+}
 
 }  // namespace standin

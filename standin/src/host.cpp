@@ -127,19 +127,7 @@ ProcessResult Host::Process(int32_t frame) {
     EnsureBuffers(std::max(format_.MaxHeight, frameHeight), frameHeight);
     std::memset(work_.Data(), PoisonWorkByte, work_.Size());
 
-    FrameProcInfo info;
-    std::memset(&info, 0, sizeof info);
-    FillOpaque(info);
-    info.Image = image_.Data();
-    info.WorkImage = work_.Data();
-    info.Width = format_.Width;
-    info.Height = format_.Height;
-    info.MaxWidth = format_.MaxWidth;
-    info.MaxHeight = format_.MaxHeight;
-    info.Frame = frame;
-    info.FrameCount = format_.FrameCount;
-    info.HostHandle = format_.HostHandle;
-    info.LineBytes = format_.LineBytes;
+    FrameProcInfo info = MakeFrameInfo(format_, frame, image_.Data(), work_.Data());
 
     std::memset(image_.Data(), PoisonImageByte, image_.Size());
     if (mode_ == SourceMode::CopySource) {

@@ -5,18 +5,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "testbody/probe_lookup.h"
+
 namespace parallel_test {
 namespace {
 
 constexpr int FrameServiceOffset = 200;
 
 tarvex::BodyProbe* ProbeOf(HMODULE module) {
-    if (module == nullptr) {
-        return nullptr;
-    }
-    auto get = reinterpret_cast<GetBodyProbeFn>(
-        reinterpret_cast<void*>(GetProcAddress(module, "GetBodyProbe")));
-    return get != nullptr ? get() : nullptr;
+    return tarvex::ProbeOfModule(module);
 }
 
 HMODULE ModuleHolding(const void* address) {
@@ -116,19 +113,7 @@ Outcome Session::ProcessRaw(int32_t frame) {
     const size_t bytes = static_cast<size_t>(f.Height + 8) * static_cast<size_t>(f.LineBytes);
     std::vector<uint8_t> image(bytes, standin::PoisonImageByte);
     std::vector<uint8_t> work(bytes, standin::PoisonWorkByte);
-    FrameProcInfo info;
-    std::memset(&info, 0, sizeof info);
-    standin::FillOpaque(info);
-    info.Image = image.data();
-    info.WorkImage = work.data();
-    info.Width = f.Width;
-    info.Height = f.Height;
-    info.MaxWidth = f.MaxWidth;
-    info.MaxHeight = f.MaxHeight;
-    info.Frame = frame;
-    info.FrameCount = f.FrameCount;
-    info.HostHandle = f.HostHandle;
-    info.LineBytes = f.LineBytes;
+    FrameProcInfo info = standin::MakeFrameInfo(f, frame, image.data(), work.data());
     if (host_->EffectiveSourceMode() == standin::SourceMode::CopySource) {
         const uint8_t* source = host_->Frames().Fetch(frame, &info.Width, &info.Height);
         std::memcpy(image.data(), source, static_cast<size_t>(info.Height) * f.LineBytes);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "testbody/probe_lookup.h"
+
 namespace processing {
 namespace {
 
@@ -18,14 +20,7 @@ void Apply(standin::Host& host, const ClipSetup& setup) {
 }
 
 tarvex::BodyProbe* ProbeOf(const std::string& path) {
-    // No reference is taken: the plug-in alone decides when the module goes.
-    HMODULE module = GetModuleHandleA(path.c_str());
-    if (module == nullptr) {
-        return nullptr;
-    }
-    auto get = reinterpret_cast<GetBodyProbeFn>(
-        reinterpret_cast<void*>(GetProcAddress(module, "GetBodyProbe")));
-    return get != nullptr ? get() : nullptr;
+    return tarvex::ProbeOfLoadedModule(path);
 }
 
 bool InImage(HMODULE module, const void* address) {

@@ -19,7 +19,7 @@
 
 #include "standin/child_report.h"
 #include "standin/host.h"
-#include "testbody/tarvex_probe.h"
+#include "testbody/probe_lookup.h"
 
 namespace {
 
@@ -83,9 +83,7 @@ class Steps {
             }
             if (key == "arm") {
                 const std::vector<int32_t> n = Numbers(value.substr(file.size() + 1));
-                auto probe = reinterpret_cast<GetBodyProbeFn>(
-                    reinterpret_cast<void*>(GetProcAddress(m, "GetBodyProbe")));
-                probe()->staticTable->ValuesA[n.at(0)] = n.at(1);
+                tarvex::ProbeOfModule(m)->staticTable->ValuesA[n.at(0)] = n.at(1);
             }
         } else {
             ReportError("unknown step " + step);

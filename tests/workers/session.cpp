@@ -2,16 +2,12 @@
 
 #include <map>
 
+#include "testbody/probe_lookup.h"
+
 namespace workers_test {
 
 tarvex::BodyProbe* LoadedProbe(const std::string& path) {
-    HMODULE module = GetModuleHandleA(path.c_str());
-    if (module == nullptr) {
-        return nullptr;
-    }
-    auto get = reinterpret_cast<GetBodyProbeFn>(
-        reinterpret_cast<void*>(GetProcAddress(module, "GetBodyProbe")));
-    return get != nullptr ? get() : nullptr;
+    return tarvex::ProbeOfLoadedModule(path);
 }
 
 PluginDir::PluginDir(int workers, const char* body, int oddNumber, const char* oddBody) {
