@@ -9,13 +9,7 @@
 #
 # With the defaults a run takes a few minutes.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-: "${BUILD_DIR:=build}"
-export BUILD_DIR
-./tools/build.sh
-. tools/wine-env.sh
-wine_start
-trap wine_stop EXIT
+. "$(dirname "$0")/prepare.sh"
 report="$BUILD_DIR/bench-output.txt"
 {
   echo "machine: $(nproc) cores (nproc), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"

@@ -9,13 +9,7 @@
 #
 # The defaults (300 frames of 1920 x 1080) take about a minute on 4 cores.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-: "${BUILD_DIR:=build}"
-export BUILD_DIR
-./tools/build.sh
-. tools/wine-env.sh
-wine_start
-trap wine_stop EXIT
+. "$(dirname "$0")/prepare.sh"
 rm -rf "$BUILD_DIR/demo-output"
 wine "$BUILD_DIR/bin/brennik_demo.exe" "$@"
 echo "pictures and chart: $(cd "$BUILD_DIR" && pwd)/demo-output"
