@@ -4,7 +4,7 @@
 # Idempotent: when everything is there it only checks and returns.
 set -euo pipefail
 
-packages=(g++-mingw-w64-i686 wine wine32:i386 cmake googletest zip)
+packages=(g++-mingw-w64-i686 wine wine32:i386 cmake googletest)
 
 missing=()
 for p in "${packages[@]}"; do
