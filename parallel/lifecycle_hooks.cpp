@@ -3,10 +3,19 @@
 #include "parallel/lookahead_cache.h"
 #include "proxy/proxy_state.h"
 #include "shell/build_config.h"
+#include "shell/fatal_codes.h"
+#include "shell/fatal_error.h"
 #include "shell/plugin_state.h"
 #include "workers/frame_worker.h"
 
+void RequireNotExited() {
+    if (BodyLoaded && BodyModule == nullptr) {
+        FatalError(FatalNoWorker, nullptr);
+    }
+}
+
 int32_t __cdecl InitHook(FilterTable* table) {
+    RequireNotExited();
     table->ModuleHandle = BodyModule;
     const int32_t result = SavedInitCallback != nullptr ? SavedInitCallback(table) : 1;
     if (SavedHostServices == nullptr) {
@@ -50,6 +59,7 @@ int32_t __cdecl UpdateHook(FilterTable* table, int32_t argument) {
     if (UpdateSuppressed) {
         return 1;
     }
+    RequireNotExited();
     ClearCachedFrames();
     if (SavedUpdateCallback == nullptr) {
         return 1;

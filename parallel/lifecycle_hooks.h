@@ -7,3 +7,8 @@
 int32_t __cdecl InitHook(FilterTable* table);
 int32_t __cdecl ExitHook(FilterTable* table);
 int32_t __cdecl UpdateHook(FilterTable* table, int32_t argument);
+
+// After the exit hook the body module is freed and the workers are deleted: a
+// later init, update or processing call would run the body's freed code, so
+// it ends the process clearly instead.
+void RequireNotExited();

@@ -1,5 +1,6 @@
 #include "parallel/process_hook.h"
 
+#include "parallel/lifecycle_hooks.h"
 #include "parallel/lookahead_cache.h"
 #include "parallel/parallel_step.h"
 #include "parallel/source_frames.h"
@@ -41,6 +42,7 @@ int32_t RunDirectPath(FilterTable* table, FrameProcInfo* info) {
 }
 
 int32_t __cdecl ProcessHook(FilterTable* table, FrameProcInfo* info) {
+    RequireNotExited();
     ProcessingFilterTable = table;
     SavedHostServices = table->HostServices;
     table->HostServices = ProxyServiceTableAddress();
