@@ -5,12 +5,29 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${BRENNIK_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 include(GoogleTest)
 
+# Every test passes only when its program ran to its own end: a fatal error or a
+# crash can end a Wine process with exit code 0, so CTest is told to look for the
+# closing line that tools/run-to-end.sh prints after checking both.
+set(BRENNIK_RUN_TO_END ${PROJECT_SOURCE_DIR}/tools/run-to-end.sh)
+set(BRENNIK_RAN_TO_END_LINE "run-to-end: RAN TO END")
+
 # A test program of the project: warnings on, run times static, discovered under
 # Wine when CTest starts (a fresh prefix is too slow for discovery at build time).
 function(brennik_add_test_exe name)
   add_executable(${name} ${ARGN})
   brennik_target_defaults(${name})
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+                        "${BRENNIK_RUN_TO_END};--gtest;${CMAKE_CROSSCOMPILING_EMULATOR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       PROPERTIES TIMEOUT 600)
+                       PROPERTIES TIMEOUT 600
+                                  PASS_REGULAR_EXPRESSION "${BRENNIK_RAN_TO_END_LINE}")
+endfunction()
+
+# A test that is not a GoogleTest program: it passes when it exits 0 and printed
+# LAST_LINE.
+function(brennik_add_plain_test name last_line)
+  add_test(NAME ${name} COMMAND ${BRENNIK_RUN_TO_END} "--last-line=${last_line}" ${ARGN})
+  set_tests_properties(${name} PROPERTIES
+                       PASS_REGULAR_EXPRESSION "${BRENNIK_RAN_TO_END_LINE}")
 endfunction()

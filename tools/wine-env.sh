@@ -15,6 +15,14 @@ wine_start() {
     echo "Wine could not set up its prefix in $WINEPREFIX" >&2
     return 1
   fi
+  # A new prefix runs winedbg on every unhandled exception, and the crashed
+  # process's exit code then depends on timing (often 0): turn it off, so that
+  # a crash in a test is reported as one.
+  if ! wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+         /v Auto /t REG_SZ /d 0 /f </dev/null >/dev/null 2>&1; then
+    echo "Wine could not turn off its automatic crash debugger in $WINEPREFIX" >&2
+    return 1
+  fi
 }
 
 wine_stop() {

@@ -98,6 +98,7 @@ TEST_F(HookOrder, FrameCacheRequestIsTheFirstHostCallOfEveryCall) {
         ClearCachedFrames();
         if (c.cached) {
             CachedFrames[0] = c.frame;
+            CachedLineBytes = clip.LineBytes;
             FrameWidths[1] = clip.Width;
             FrameHeights[1] = clip.Height;
         }

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs one test command and passes it only when the command ran to its own end.
+#
+#   run-to-end.sh --gtest COMMAND [ARG...]          one GoogleTest test
+#   run-to-end.sh --last-line=TEXT COMMAND [ARG...] any other program
+#
+# A plug-in's fatal error ends the process with exit code 0, and so can a crash
+# under Wine, so a zero exit code alone says nothing. The test passes only when
+# the command exited 0 AND its output holds its own closing line: for GoogleTest
+# the summary "[  PASSED  ] 1 test." (CTest runs one test per process), else a
+# line equal to TEXT. The verdict is this script's exit code and its last line,
+# which CTest matches as well.
+#
+# GoogleTest's listing (--gtest_list_tests) is passed through untouched: CTest
+# parses it to find the tests.
+set -u
+case "${1:-}" in
+  --gtest) end_line='[  PASSED  ] 1 test.' ;;
+  --last-line=*) end_line=${1#--last-line=} ;;
+  *) echo "usage: run-to-end.sh --gtest|--last-line=TEXT COMMAND [ARG...]" >&2; exit 2 ;;
+esac
+shift
+
+for arg in "$@"; do
+  if [ "$arg" = "--gtest_list_tests" ]; then
+    exec "$@"
+  fi
+done
+
+output_file=$(mktemp)
+trap 'rm -f "$output_file"' EXIT
+"$@" 2>&1 | tee "$output_file"
+rc=${PIPESTATUS[0]}
+
+if [ "$rc" -ne 0 ]; then
+  echo "run-to-end: FAILED: the command exited with code $rc"
+  exit 1
+fi
+if ! tr -d '\r' <"$output_file" | grep -Fxq -- "$end_line"; then
+  echo "run-to-end: FAILED: exit code 0, but the command ended before its closing line: $end_line"
+  exit 1
+fi
+echo "run-to-end: RAN TO END"
