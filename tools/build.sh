@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds the deliverables, the stand-in host, the test body and
+# Configures and builds (JOBS parallel jobs, default: every core) the deliverables, the stand-in host, the test body and
 # the tests into $BUILD_DIR (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 "$PWD/tools/setup.sh"
 : "${BUILD_DIR:=build}"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
         -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -3,4 +3,4 @@
 # every test under Wine. The last lines are CTest's summary.
 set -euo pipefail
 . "$(dirname "$0")/prepare.sh"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 900 "$@"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 900 "$@"
