@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds (JOBS parallel jobs, default: every core) the deliverables, the stand-in host, the test body and
-# the tests into $BUILD_DIR (default: build).
+# Configures and builds the deliverables, the stand-in host, the test body and
+# the tests into $BUILD_DIR (default: build), JOBS jobs at once (default: every
+# core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 "$PWD/tools/setup.sh"
