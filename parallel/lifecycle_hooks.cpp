@@ -45,8 +45,7 @@ int32_t __cdecl ExitHook(FilterTable* table) {
         }
         worker->channel.Stop();
         worker->body.Unload();
-        delete worker;
-        WorkerSlots[k] = nullptr;
+        RemoveWorker(k);
     }
     if (BodyModule != nullptr) {
         FreeLibrary(BodyModule);

@@ -1,11 +1,35 @@
 #include "workers/frame_worker.h"
 
+#include <new>
+
 #include "proxy/proxy_table.h"
 #include "shell/fatal_codes.h"
 #include "shell/fatal_error.h"
 #include "workers/channel_code.h"
 
 FrameWorker* WorkerSlots[MaxWorkerSlots] = {};
+
+namespace {
+// The workers live here rather than on a heap: a heap allocation at every load
+// would stay behind when the host frees the plug-in without calling exit, and
+// the C++ run time's allocating new brings its exception support along, whose
+// emergency pool takes a handle and pages at every load that no free gives back.
+alignas(FrameWorker) unsigned char WorkerRooms[WorkerCount][sizeof(FrameWorker)];
+}  // namespace
+
+void PlaceWorkers() {
+    for (int k = 0; k < WorkerCount; ++k) {
+        WorkerSlots[k] = new (WorkerRooms[k]) FrameWorker();
+    }
+}
+
+void RemoveWorker(int slot) {
+    FrameWorker* worker = WorkerSlots[slot];
+    WorkerSlots[slot] = nullptr;
+    if (worker != nullptr) {
+        worker->~FrameWorker();
+    }
+}
 
 FrameWorker& RequireWorker(int slot) {
     FrameWorker* worker = WorkerSlots[slot];

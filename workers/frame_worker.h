@@ -57,8 +57,15 @@ class FrameWorker final : public HostRequests, public CommandHandler {
 // Entry k is worker k everywhere. Filled at process attach, emptied by the exit hook.
 extern FrameWorker* WorkerSlots[MaxWorkerSlots];
 
-// The slot's worker; ends the process if the slot is empty (its allocation
-// failed at load, or the workers were already deleted).
+// Builds the WorkerCount workers in room of the module's own image and fills
+// their slots (process attach). Nothing is allocated, so nothing can fail and
+// nothing outlives the module when it is freed without an exit.
+void PlaceWorkers();
+// Ends the slot's worker, if any, and empties the slot (the exit hook).
+void RemoveWorker(int slot);
+
+// The slot's worker; ends the process if the slot is empty (the workers were
+// already removed, or the slot was never filled).
 FrameWorker& RequireWorker(int slot);
 
 // On the host's thread: answers a worker's request message through the proxy

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -37,6 +38,31 @@ class Image {
             sections_.push_back(*s);
         }
         return true;
+    }
+
+    // A stripped file may still point at an empty string table: what counts is
+    // whether any symbol is left.
+    bool HasSymbolTable() const { return nt_->FileHeader.NumberOfSymbols != 0; }
+
+    // Section names; a name longer than eight characters stands in the COFF
+    // string table, after the symbols, and the header holds "/<offset>".
+    std::vector<std::string> SectionNames() const {
+        std::vector<std::string> names;
+        const size_t strings =
+            nt_->FileHeader.PointerToSymbolTable + size_t{18} * nt_->FileHeader.NumberOfSymbols;
+        for (const IMAGE_SECTION_HEADER& s : sections_) {
+            const char* raw = reinterpret_cast<const char*>(s.Name);
+            std::string name(raw, strnlen(raw, IMAGE_SIZEOF_SHORT_NAME));
+            if (name.size() > 1 && name[0] == '/' && nt_->FileHeader.PointerToSymbolTable != 0) {
+                const size_t at = strings + std::strtoul(name.c_str() + 1, nullptr, 10);
+                const char* text = At<char>(at);
+                if (text != nullptr) {
+                    name.assign(text, strnlen(text, bytes_.size() - at));
+                }
+            }
+            names.push_back(name);
+        }
+        return names;
     }
 
     const IMAGE_DATA_DIRECTORY& Directory(int index) const {
@@ -107,6 +133,24 @@ void ReadExports(const Image& image, PeFile& out) {
     }
 }
 
+// The functions named by a zero-terminated array of 32-bit thunks.
+std::vector<std::string> ThunkNames(const Image& image, uint32_t thunks) {
+    std::vector<std::string> names;
+    for (uint32_t at = thunks;; at += sizeof(uint32_t)) {
+        const auto* thunk = image.AtRva<uint32_t>(at);
+        if (thunk == nullptr || *thunk == 0) {
+            break;
+        }
+        if ((*thunk & IMAGE_ORDINAL_FLAG32) != 0) {
+            names.push_back("#" + std::to_string(IMAGE_ORDINAL32(*thunk)));
+        } else {
+            // IMAGE_IMPORT_BY_NAME: a 16-bit hint, then the name.
+            names.push_back(image.TextAt(*thunk + sizeof(uint16_t)));
+        }
+    }
+    return names;
+}
+
 void ReadImports(const Image& image, PeFile& out) {
     const IMAGE_DATA_DIRECTORY& dir = image.Directory(IMAGE_DIRECTORY_ENTRY_IMPORT);
     if (dir.VirtualAddress != 0) {
@@ -115,7 +159,11 @@ void ReadImports(const Image& image, PeFile& out) {
             if (d == nullptr || d->Name == 0) {
                 break;
             }
-            out.imports.push_back(image.TextAt(d->Name));
+            // The lookup table keeps the names after binding; a linker may
+            // leave it out, and then the address table still holds them.
+            const uint32_t thunks =
+                d->OriginalFirstThunk != 0 ? d->OriginalFirstThunk : d->FirstThunk;
+            out.imports.push_back({image.TextAt(d->Name), ThunkNames(image, thunks)});
         }
     }
     const IMAGE_DATA_DIRECTORY& delay = image.Directory(IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT);
@@ -125,7 +173,8 @@ void ReadImports(const Image& image, PeFile& out) {
             if (d == nullptr || d->DllNameRVA == 0) {
                 break;
             }
-            out.imports.push_back(image.TextAt(d->DllNameRVA));
+            out.imports.push_back(
+                {image.TextAt(d->DllNameRVA), ThunkNames(image, d->ImportNameTableRVA)});
         }
     }
 }
@@ -145,6 +194,12 @@ PeFile ReadPeFile(const std::string& path) {
     }
     ReadExports(image, out);
     ReadImports(image, out);
+    out.hasSymbolTable = image.HasSymbolTable();
+    for (const std::string& name : image.SectionNames()) {
+        if (name.rfind(".debug", 0) == 0 || name.rfind("/", 0) == 0) {
+            out.debugSections.push_back(name);
+        }
+    }
     out.valid = out.problem.empty();
     return out;
 }

@@ -14,12 +14,21 @@ struct PeExport {
     std::string name;  // empty for an export by ordinal only
 };
 
+// One DLL the module imports from and what it takes from it, in the file's order:
+// names, or "#<ordinal>" for an import by ordinal.
+struct PeImport {
+    std::string dll;
+    std::vector<std::string> functions;
+};
+
 struct PeFile {
     bool valid = false;        // a 32-bit PE image whose directories could be read
     std::string problem;       // why not, when !valid
     std::string internalName;  // the export directory's module name
     std::vector<PeExport> exports;
-    std::vector<std::string> imports;  // DLL names, ordinary and delay-loaded
+    std::vector<PeImport> imports;           // ordinary and delay-loaded
+    bool hasSymbolTable = false;             // COFF symbols, which a strip removes
+    std::vector<std::string> debugSections;  // sections a strip removes (.debug_*)
 };
 
 PeFile ReadPeFile(const std::string& path);
