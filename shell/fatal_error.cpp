@@ -14,9 +14,12 @@ namespace {
 
 const char FallbackCaption[] = "Quellmark";
 // One OK button, the stop icon, and modal for the whole host (0x2010): the value
-// users' hosts have always been given, whatever the name of its modal bit.
-constexpr UINT FatalBoxStyle = MB_OK | MB_ICONHAND | MB_TASKMODAL;
-static_assert(FatalBoxStyle == 0x2010);
+// users' hosts have always been given, whatever the name of its modal bit. The
+// box has no owner and may be raised on a worker thread, so it would open
+// behind the host's window and leave the host looking frozen: it takes the
+// foreground and stays on top.
+constexpr UINT FatalBoxStyle = MB_OK | MB_ICONHAND | MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST;
+static_assert(FatalBoxStyle == 0x52010);
 const char MessageWithoutText[] =
     "想定外のエラーを検出しました。\n処理を続行できないので強制終了します。\n\n"
     "[ %s - %d ] ← この数字を作者に知らせてください。\n\n";
