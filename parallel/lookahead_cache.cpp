@@ -8,7 +8,7 @@ int32_t FrameHeights[MaxWorkerSlots] = {};
 PageBuffer FrontBuffers[LookaheadSlots];
 PageBuffer BackBuffers[LookaheadSlots];
 bool BuffersPending = true;
-int32_t CachedLineBytes = 0;
+int32_t CachedResults[LookaheadSlots] = {};
 
 int FindCachedFrame(int32_t frame) {
     for (int entry = 0; entry < WorkerCount - 1; ++entry) {

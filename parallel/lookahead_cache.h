@@ -1,6 +1,7 @@
 // The frames that workers computed ahead of the host's requests, with the page
 // blocks they are computed in. Worker k (1 .. WorkerCount - 1) owns entry k - 1
-// of CachedFrames, FrontBuffers and BackBuffers, and index k of the sizes.
+// of CachedFrames, CachedResults, FrontBuffers and BackBuffers, and index k of
+// the sizes.
 // Only the host's thread touches these fields.
 #pragma once
 
@@ -21,9 +22,9 @@ extern int32_t FrameHeights[MaxWorkerSlots];
 extern PageBuffer FrontBuffers[LookaheadSlots];  // a worker's Image; then its result
 extern PageBuffer BackBuffers[LookaheadSlots];   // a worker's WorkImage
 extern bool BuffersPending;                      // the blocks are still to be sized
-// Row length the cached frames were computed at; a hit at another would
-// hand out rows cut at the wrong places.
-extern int32_t CachedLineBytes;
+// What the body answered for each cached frame, as its worker reported it:
+// a hit answers the same, a failure included.
+extern int32_t CachedResults[LookaheadSlots];
 
 // Entry number (1 .. WorkerCount - 1) holding the frame, or -1.
 int FindCachedFrame(int32_t frame);

@@ -31,9 +31,9 @@ bool BlocksPresent() {
 }
 
 // Serves the workers' requests on the host's thread until every worker has
-// completed its frame; answers with worker 0's result, the requested frame's.
-int32_t CollectCompletions(FilterTable* table, const FrameProcInfo* info) {
-    int32_t result = 0;
+// completed its frame; each worker's result lands at its index.
+void CollectCompletions(FilterTable* table, const FrameProcInfo* info,
+                        int32_t (&results)[MaxWorkerSlots]) {
     int completed = 0;
     HANDLE events[MaxWorkerSlots];
     while (completed < WorkerCount) {
@@ -52,19 +52,17 @@ int32_t CollectCompletions(FilterTable* table, const FrameProcInfo* info) {
         const uint32_t value = channel.hostValue;
         if (code == CodeProcess) {
             ++completed;
-            if (signalled == 0) {
-                result = static_cast<int32_t>(value);
-            }
+            results[signalled] = static_cast<int32_t>(value);
         } else {
             AnswerRequest(channel, code, value, table, info->HostHandle);
         }
     }
-    return result;
 }
 
 }  // namespace
 
-int32_t RunParallelStep(FilterTable* table, FrameProcInfo* info) {
+int32_t RunParallelStep(FilterTable* table, FrameProcInfo* info,
+                        const CallGeometry& entryGeometry) {
     // Before init there are no worker threads to hand frames to.
     if (!WorkersRunning() || !BlocksPresent()) {
         return RunDirectPath(table, info);
@@ -100,16 +98,23 @@ int32_t RunParallelStep(FilterTable* table, FrameProcInfo* info) {
         CopyImage(copy.Image, ahead, copy.Height, lineBytes);
     }
 
+    // Taken before the workers start and read them: what they can see of the
+    // host's table, to be compared on every later hit.
+    const bool inputsKept = KeepStepInputs(*table, entryGeometry);
     WorkerSlots[0]->PostProcess(table, info);
     for (int k = 1; k < WorkerCount; ++k) {
         WorkerSlots[k]->PostProcess(table, &copies[k]);
     }
-    const int32_t result = CollectCompletions(table, info);
+    int32_t results[MaxWorkerSlots] = {};
+    CollectCompletions(table, info, results);
+    if (!inputsKept) {
+        return results[0];
+    }
 
-    CachedLineBytes = lineBytes;
     for (int k = 1; k < WorkerCount; ++k) {
         const FrameProcInfo& copy = copies[k];
         CachedFrames[k - 1] = copy.Frame;
+        CachedResults[k - 1] = results[k];
         FrameWidths[k] = copy.Width;
         FrameHeights[k] = copy.Height;
         // The body left its result in the other block: exchange the two blocks
@@ -120,5 +125,5 @@ int32_t RunParallelStep(FilterTable* table, FrameProcInfo* info) {
             BackBuffers[k - 1].address = front;
         }
     }
-    return result;
+    return results[0];
 }

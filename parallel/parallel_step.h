@@ -2,6 +2,9 @@
 // one per worker, and keeps the frames computed ahead in the look-ahead cache.
 #pragma once
 
+#include "parallel/step_inputs.h"
 #include "shell/host_records.h"
 
-int32_t RunParallelStep(FilterTable* table, FrameProcInfo* info);
+// entryGeometry: the host's clip fields as the call brought them, kept with
+// the frames computed ahead.
+int32_t RunParallelStep(FilterTable* table, FrameProcInfo* info, const CallGeometry& entryGeometry);

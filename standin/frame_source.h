@@ -34,6 +34,12 @@ class FrameSource {
     void SetOverride(int32_t frame, const FrameOverride& o);
     void ClearOverrides();
 
+    // Changes every frame's content, as an edit of the clip or a replaced
+    // source does, without a word to the filter. Edition 0 is the content
+    // before any edit.
+    void EditClip();
+    uint32_t Edition() const;
+
     // Size of the frame as the frame service reports it.
     int32_t WidthOf(int32_t frame) const;
     int32_t HeightOf(int32_t frame) const;
@@ -45,7 +51,7 @@ class FrameSource {
     // The address stays valid for the next RingSize - 1 calls.
     const uint8_t* Fetch(int32_t frame, int32_t* width, int32_t* height);
 
-    // The content, for tests that predict what a body receives.
+    // The content of edition 0, for tests that predict what a body receives.
     static void GenerateRow(int32_t frame, int32_t row, uint8_t* dst, int32_t bytes);
     static uint8_t SourceByte(int32_t frame, int32_t row, int32_t byteColumn);
 
@@ -55,6 +61,7 @@ class FrameSource {
     std::map<int32_t, FrameOverride> overrides_;
     std::array<std::vector<uint8_t>, RingSize> ring_;
     int next_ = 0;
+    uint32_t edition_ = 0;
     std::vector<uint32_t> columns_;  // the column words of a row of LineBytes
 
     FrameOverride OverrideOf(int32_t frame) const;  // mutex_ held

@@ -29,6 +29,10 @@ enum ValueIndex : int {
     ValueExitResult = 9,       // 0 = ExitResult, otherwise what exit returns
     ValueUpdateResult = 10,    // 0 = UpdateResultBase + argument, otherwise what update returns
     ValueTint = 11,            // added to every processed byte
+    // Cache-key checks: non-zero mixes the call's MaxWidth, MaxHeight,
+    // FrameCount and HostHandle into every processed byte, so a body that
+    // sees them shows when a frame computed for other ones is served.
+    ValueSeesClipFields = 15,
 };
 
 enum ExchangeMode : int32_t {
@@ -42,7 +46,11 @@ enum ResultMode : int32_t {
     ResultOne = 0,        // processing returns 1
     ResultFixed = 1,      // processing returns ValuesA[ValueResult]
     ResultFramePlus = 2,  // processing returns Frame + ValuesA[ValueResult]
+    // As ResultFramePlus, but 0 (a failure) where Frame % FailModulus == FailRemainder.
+    ResultFailSomeFrames = 3,
 };
+constexpr int32_t FailModulus = 3;
+constexpr int32_t FailRemainder = 2;
 
 // Bits of a ServiceMask, one per host service a body may call from a worker.
 enum ServiceBit : uint32_t {

@@ -14,9 +14,11 @@ uint32_t Mix(uint32_t v) {
     return v;
 }
 
-uint32_t RowSeed(int32_t frame, int32_t row) {
+// Mix(0) is 0, so edition 0 keeps the content every test was written for.
+uint32_t RowSeed(int32_t frame, int32_t row, uint32_t edition = 0) {
     return Mix(Mix(static_cast<uint32_t>(frame) + 0x1234567u) ^
-               (static_cast<uint32_t>(row) * 0x9E3779B1u));
+               (static_cast<uint32_t>(row) * 0x9E3779B1u)) ^
+           Mix(edition * 0x27D4EB2Fu);
 }
 
 // Each column has a word of its own and each (frame, row) a seed; a byte is
@@ -51,6 +53,16 @@ void FrameSource::SetOverride(int32_t frame, const FrameOverride& o) {
 void FrameSource::ClearOverrides() {
     std::lock_guard<std::mutex> lock(mutex_);
     overrides_.clear();
+}
+
+void FrameSource::EditClip() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++edition_;
+}
+
+uint32_t FrameSource::Edition() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return edition_;
 }
 
 FrameOverride FrameSource::OverrideOf(int32_t frame) const {
@@ -105,7 +117,7 @@ const uint8_t* FrameSource::Fetch(int32_t frame, int32_t* width, int32_t* height
     const int32_t words = lineBytes / 4;
     for (int32_t row = 0; row < h; ++row) {
         uint8_t* dst = buffer.data() + static_cast<size_t>(row) * lineBytes;
-        const uint32_t seed = RowSeed(frame, row);
+        const uint32_t seed = RowSeed(frame, row, edition_);
         for (int32_t c = 0; c < words; ++c) {
             const uint32_t v = columns_[c] ^ seed;
             std::memcpy(dst + 4 * c, &v, 4);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -45,6 +46,32 @@ TEST(FrameSource, FetchIsDeterministicAndFreshEachCall) {
     EXPECT_EQ(std::memcmp(again, copy.data(), bytes), 0);
     EXPECT_EQ(std::memcmp(b.Fetch(3, nullptr, nullptr), copy.data(), bytes), 0);
     EXPECT_NE(std::memcmp(b.Fetch(4, nullptr, nullptr), copy.data(), bytes), 0);
+}
+
+// What a clip edit does to the host's frames: every frame gets new content,
+// each edit again, and a source never edited keeps the content of edition 0.
+TEST(FrameSource, EditClipChangesEveryFrame) {
+    standin::ClipFormat clip;
+    standin::FrameSource source(clip);
+    const size_t bytes = static_cast<size_t>(clip.Height) * clip.LineBytes;
+    const auto contents = [&](int32_t frame) {
+        const uint8_t* p = source.Fetch(frame, nullptr, nullptr);
+        return std::vector<uint8_t>(p, p + bytes);
+    };
+    std::vector<uint8_t> firstRow(clip.LineBytes);
+    standin::FrameSource::GenerateRow(2, 0, firstRow.data(), clip.LineBytes);
+    const std::vector<uint8_t> original = contents(2);
+    EXPECT_TRUE(std::equal(firstRow.begin(), firstRow.end(), original.begin()));
+    EXPECT_EQ(source.Edition(), 0u);
+
+    std::set<std::vector<uint8_t>> editions = {original, contents(5)};
+    for (uint32_t edit = 1; edit <= 3; ++edit) {
+        source.EditClip();
+        EXPECT_EQ(source.Edition(), edit);
+        editions.insert(contents(2));
+        editions.insert(contents(5));
+    }
+    EXPECT_EQ(editions.size(), 8u);
 }
 
 }  // namespace

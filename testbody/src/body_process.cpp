@@ -29,12 +29,16 @@ struct Work {
 Work Current;
 uint8_t ScratchRow[MaxProcessedWidth * 4];
 
-uint32_t HashFrame(int32_t frame) {
-    uint32_t h = static_cast<uint32_t>(frame) * 0x9E3779B1u;
+uint32_t HashWord(uint32_t word) {
+    uint32_t h = word * 0x9E3779B1u;
     h ^= h >> 15;
     h *= 0x85EBCA77u;
     h ^= h >> 13;
     return h;
+}
+
+uint32_t HashFrame(int32_t frame) {
+    return HashWord(static_cast<uint32_t>(frame));
 }
 
 void SetBytes(uint8_t (&out)[4], uint32_t v) {
@@ -48,13 +52,23 @@ void Prepare(const FilterTable* table, const FrameProcInfo* info, uint32_t servi
     Current.rowBytes = std::clamp(Current.width * 4, 0, std::max(info->LineBytes, 0));
     Current.workload = std::max(ValueAt(table, ValueWorkload), 0);
     Current.tint = static_cast<uint8_t>(ValueAt(table, ValueTint));
-    SetBytes(Current.frameMix, HashFrame(info->Frame));
+    uint32_t frameMix = HashFrame(info->Frame);
+    if (ValueAt(table, ValueSeesClipFields) != 0) {
+        const uint32_t sizes = static_cast<uint32_t>(info->MaxWidth) ^
+                               (static_cast<uint32_t>(info->MaxHeight) << 8) ^
+                               (static_cast<uint32_t>(info->FrameCount) << 16);
+        frameMix ^= HashWord(sizes) ^ HashWord(info->HostHandle + 0x51u);
+    }
+    SetBytes(Current.frameMix, frameMix);
     SetBytes(Current.serviceMix, serviceMix);
     for (int i = 0; i < ValueCountB; ++i) {
         const bool present = table->ValuesB != nullptr && i < table->ValueCountB;
         Current.valuesB[i] = present ? static_cast<uint8_t>(table->ValuesB[i] * 5) : 0;
     }
-    const bool hasBlock = table->DataBlock != nullptr && table->DataBlockSize > 0;
+    // The block is the host's data only when the table's flag says so;
+    // without it each module's block is its own business and shows nowhere.
+    const bool hasBlock = (table->Flags & FlagDataBlock) != 0 && table->DataBlock != nullptr &&
+                          table->DataBlockSize > 0;
     Current.block = hasBlock ? static_cast<const uint8_t*>(table->DataBlock) : nullptr;
     Current.blockSize = hasBlock ? table->DataBlockSize : 0;
 }
@@ -103,6 +117,10 @@ int32_t ResultOf(const FilterTable* table, const FrameProcInfo* info) {
             return ValueAt(table, ValueResult);
         case ResultFramePlus:
             return info->Frame + ValueAt(table, ValueResult);
+        case ResultFailSomeFrames:
+            return info->Frame % FailModulus == FailRemainder
+                       ? 0
+                       : info->Frame + ValueAt(table, ValueResult);
         default:
             return 1;
     }

@@ -79,6 +79,42 @@ TEST_F(BodyOutput, EachInputChangesTheOutput) {
     }
 }
 
+// The clip fields show only with their switch, the data block only with its
+// flag: a body that sees them cannot be served a frame made without them.
+TEST_F(BodyOutput, ClipFieldsShowWithTheirSwitchAndTheBlockWithItsFlag) {
+    struct Change {
+        const char* what;
+        int32_t seesClipFields;  // the switch, in both runs
+        std::function<void(TableCopy&, FrameProcInfo&)> apply;
+        bool shows;
+    };
+    const Change changes[] = {
+        {"MaxWidth without the switch", 0, [](TableCopy&, FrameProcInfo& i) { ++i.MaxWidth; },
+         false},
+        {"MaxWidth", 1, [](TableCopy&, FrameProcInfo& i) { ++i.MaxWidth; }, true},
+        {"MaxHeight", 1, [](TableCopy&, FrameProcInfo& i) { ++i.MaxHeight; }, true},
+        {"FrameCount", 1, [](TableCopy&, FrameProcInfo& i) { ++i.FrameCount; }, true},
+        {"HostHandle", 1, [](TableCopy&, FrameProcInfo& i) { ++i.HostHandle; }, true},
+        {"DataBlock byte without the flag", 0,
+         [](TableCopy& t, FrameProcInfo&) { t.block[3] ^= 0x5A; }, false},
+    };
+    const Geometry g = Geometries[0];
+    for (const Change& change : changes) {
+        TableCopy before(copy.table);
+        before.valuesA[ValueSeesClipFields] = change.seesClipFields;
+        if (!change.shows) {
+            before.table.Flags &= ~FlagDataBlock;
+        }
+        TableCopy after(before.table);
+        TestFrame reference(g.width, g.height, g.lineBytes, 4);
+        TestFrame frame(g.width, g.height, g.lineBytes, 4);
+        change.apply(after, frame.info);
+        Process(&before.table, reference);
+        Process(&after.table, frame);
+        EXPECT_EQ(Visible(reference) != Visible(frame), change.shows) << change.what;
+    }
+}
+
 // Also: in place and exchanged give the same bytes, and Image names them.
 TEST_F(BodyOutput, TouchesOnlyVisibleBytesOfRowsInUse) {
     for (const Geometry& g : Geometries) {

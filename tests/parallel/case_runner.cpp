@@ -78,6 +78,22 @@ Session::Session(const std::string& modulePath, const Case& c, int workers) : wo
     for (const auto& [index, value] : c.valuesA) {
         table->ValuesA[index] = value;
     }
+    if (!c.dataBlockFlag) {
+        table->Flags &= ~FlagDataBlock;
+        // The plug-in loads its copies from these very files at init and then
+        // finds them already loaded, with the flag gone from their tables.
+        for (int k = 2; k <= workers_; ++k) {
+            char name[32];
+            std::snprintf(name, sizeof name, "tarvex-%d.dll", k);
+            copiesWithoutFlag_.emplace_back(standin::RigPath(workers_, name));
+            const auto getTable = reinterpret_cast<GetFilterTableFn>(
+                copiesWithoutFlag_.back().Proc("GetFilterTable"));
+            EXPECT_NE(getTable, nullptr) << name;
+            if (getTable != nullptr) {
+                getTable()->Flags &= ~FlagDataBlock;
+            }
+        }
+    }
     initialised_ = host_->Init().has_value();
     probes_.push_back(ProbeOf(ModuleHolding(table)));
     for (int k = 2; k <= workers_; ++k) {
@@ -138,6 +154,12 @@ std::optional<Outcome> Session::Play(const Action& a) {
         case Action::Kind::Format:
             host_->SetFormat(a.format);
             return std::nullopt;
+        case Action::Kind::SetBlockByte:
+            static_cast<uint8_t*>(table->DataBlock)[a.index] = static_cast<uint8_t>(a.value);
+            return std::nullopt;
+        case Action::Kind::EditClip:
+            host_->Frames().EditClip();
+            return std::nullopt;
         case Action::Kind::Process:
         case Action::Kind::RawProcess:
             break;
@@ -190,10 +212,11 @@ void ExpectSameAsBody(const std::vector<Outcome>& body, const std::vector<Outcom
         if (path == Path::NoFrame) {
             same = same && p.result == 0;
         } else {
-            const int32_t result = path == Path::Hit ? 1 : b.result;
-            same = same && p.result == result && p.width == b.width && p.height == b.height &&
+            same = same && p.result == b.result && p.width == b.width && p.height == b.height &&
                    p.readable && b.readable && p.image == b.image;
         }
+        // A hit asks the host for nothing.
+        same = same && (path != Path::Hit || p.frameServices == 0);
         if (!same) {
             ++failures;
             ADD_FAILURE() << "call " << i << " for frame " << b.frame << ", expected "
@@ -202,7 +225,8 @@ void ExpectSameAsBody(const std::vector<Outcome>& body, const std::vector<Outcom
                           << p.result << " (body " << b.result << "), " << p.width << "x"
                           << p.height << " (body " << b.width << "x" << b.height << "), image "
                           << (p.image == b.image ? "equal" : "different")
-                          << (p.readable ? "" : ", not in the host's buffers");
+                          << (p.readable ? "" : ", not in the host's buffers") << ", "
+                          << p.frameServices << " frame-service calls";
         }
     }
 }

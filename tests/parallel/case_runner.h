@@ -62,6 +62,9 @@ class Session {
     bool initialised_ = false;
     bool exited_ = false;
     std::vector<tarvex::BodyProbe*> probes_;
+    // Numbered copies loaded ahead of the plug-in (a case without the
+    // data-block flag); freed after the exit call.
+    std::vector<standin::Module> copiesWithoutFlag_;
 
     Outcome ProcessRaw(int32_t frame);
 };
@@ -70,8 +73,9 @@ class Session {
 std::vector<Outcome> RunCase(const std::string& modulePath, const Case& c, int workers);
 
 // Compares a deliverable's run with the body's: equal bytes, sizes and
-// results everywhere (a hit answers 1, a frame without source 0), and the
-// path of every call as expected (seen from the body calls it made).
+// results everywhere (a frame without source answers 0), no frame-service
+// call on a hit, and the path of every call as expected (seen from the body
+// calls it made).
 void ExpectSameAsBody(const std::vector<Outcome>& body, const std::vector<Outcome>& plugin,
                       const std::vector<Path>& paths, int workers);
 

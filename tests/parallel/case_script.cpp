@@ -1,6 +1,8 @@
 #include "tests/parallel/case_script.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace parallel_test {
 
@@ -47,6 +49,20 @@ Action RawProcess(int32_t frame) {
     return a;
 }
 
+Action SetBlockByte(int index, uint8_t value) {
+    Action a;
+    a.kind = Action::Kind::SetBlockByte;
+    a.index = index;
+    a.value = value;
+    return a;
+}
+
+Action EditClip() {
+    Action a;
+    a.kind = Action::Kind::EditClip;
+    return a;
+}
+
 void AppendFrames(Case& c, const std::vector<int32_t>& frames) {
     for (int32_t f : frames) {
         c.script.push_back(Process(f));
@@ -83,39 +99,83 @@ int BodyCallsOf(Path p, int workers) {
 
 namespace {
 
+// What the bodies can see of the host besides the frame number, as far as the
+// case sets it: the body's own starting values stand for themselves, so only
+// the values the case sets are tracked.
+struct Inputs {
+    standin::ClipFormat format;
+    std::map<int, int32_t> valuesA;
+    std::map<int, int32_t> valuesB;
+    std::map<int, int32_t> block;
+
+    bool operator==(const Inputs& o) const {
+        const standin::ClipFormat& f = format;
+        const standin::ClipFormat& g = o.format;
+        return f.Width == g.Width && f.Height == g.Height && f.MaxWidth == g.MaxWidth &&
+               f.MaxHeight == g.MaxHeight && f.LineBytes == g.LineBytes &&
+               f.FrameCount == g.FrameCount && f.HostHandle == g.HostHandle &&
+               valuesA == o.valuesA && valuesB == o.valuesB && block == o.block;
+    }
+};
+
 // The hook's state as far as the paths depend on it.
 class HookModel {
   public:
-    HookModel(const Case& c, int workers) : workers_(workers), blocksFail_(c.blocksFail) {
+    HookModel(const Case& c, int workers)
+        : workers_(workers), blocksFail_(c.blocksFail), blockSeen_(c.dataBlockFlag) {
         source_.SetFormat(c.format);
         for (const auto& [frame, o] : c.overrides) {
             source_.SetOverride(frame, o);
         }
-        format_ = c.format;
+        now_.format = c.format;
+        for (const auto& [index, value] : c.valuesA) {
+            now_.valuesA[index] = value;
+        }
     }
 
-    void SetFormat(const standin::ClipFormat& f) {
-        format_ = f;
-        source_.SetFormat(f);
+    void Apply(const Action& a) {
+        switch (a.kind) {
+            case Action::Kind::Update:
+                cache_.clear();
+                break;
+            case Action::Kind::Format:
+                now_.format = a.format;
+                source_.SetFormat(a.format);
+                break;
+            case Action::Kind::SetValueA:
+                now_.valuesA[a.index] = a.value;
+                break;
+            case Action::Kind::SetValueB:
+                now_.valuesB[a.index] = a.value;
+                break;
+            case Action::Kind::SetBlockByte:
+                // Without its flag the block reaches no worker and is not compared.
+                if (blockSeen_) {
+                    now_.block[a.index] = a.value;
+                }
+                break;
+            default:
+                break;
+        }
     }
-    void Clear() { cache_.clear(); }
 
     Path Process(int32_t f) {
+        const standin::ClipFormat& format = now_.format;
         if (!sized_) {
-            const int64_t bytes = (static_cast<int64_t>(format_.MaxHeight) + 8) * format_.LineBytes;
+            const int64_t bytes = (static_cast<int64_t>(format.MaxHeight) + 8) * format.LineBytes;
             blockBytes_ = (bytes <= 0 || bytes > UINT32_MAX || blocksFail_) ? 0 : bytes;
             sized_ = true;
         }
+        const bool repeated = previous_.has_value() && *previous_ == f;
+        previous_ = f;
         auto hit =
             std::find_if(cache_.begin(), cache_.end(), [f](const Kept& k) { return k.frame == f; });
-        // Rows cut at another length would come out wrong: only the row
-        // length the frames were computed at is served.
-        if (hit != cache_.end() && hit->lineBytes == format_.LineBytes && Fits(hit->height)) {
+        if (!repeated && hit != cache_.end() && kept_ == now_ && Fits(hit->height)) {
             return Path::Hit;
         }
         cache_.clear();
         const bool available = source_.Available(f);
-        if (static_cast<int64_t>(f) + workers_ - 1 >= format_.FrameCount || blockBytes_ == 0) {
+        if (static_cast<int64_t>(f) + workers_ - 1 >= format.FrameCount || blockBytes_ == 0) {
             return available ? Path::Direct : Path::NoFrame;
         }
         if (!available) {
@@ -127,28 +187,31 @@ class HookModel {
             }
         }
         for (int k = 1; k < workers_; ++k) {
-            cache_.push_back({f + k, source_.HeightOf(f + k), format_.LineBytes});
+            cache_.push_back({f + k, source_.HeightOf(f + k)});
         }
+        kept_ = now_;
         return Path::Step;
     }
 
   private:
     int workers_;
     bool blocksFail_;
+    bool blockSeen_;
     standin::FrameSource source_;
-    standin::ClipFormat format_;
+    Inputs now_;
+    Inputs kept_;
+    std::optional<int32_t> previous_;
     bool sized_ = false;
     int64_t blockBytes_ = 0;
     struct Kept {
         int32_t frame;
         int32_t height;
-        int32_t lineBytes;
     };
     std::vector<Kept> cache_;
 
     // An image starts four rows into its block.
     bool Fits(int32_t rows) const {
-        return (static_cast<int64_t>(rows) + 4) * format_.LineBytes <= blockBytes_;
+        return (static_cast<int64_t>(rows) + 4) * now_.format.LineBytes <= blockBytes_;
     }
 };
 
@@ -163,13 +226,8 @@ std::vector<Path> ExpectedPaths(const Case& c, int workers) {
             case Action::Kind::RawProcess:
                 paths.push_back(model.Process(a.frame));
                 break;
-            case Action::Kind::Update:
-                model.Clear();
-                break;
-            case Action::Kind::Format:
-                model.SetFormat(a.format);
-                break;
             default:
+                model.Apply(a);
                 break;
         }
     }

@@ -16,13 +16,16 @@ namespace parallel_test {
 
 struct Action {
     enum class Kind {
-        Process,     // a processing call for frame
-        SetValueA,   // ValuesA[index] := value in the host's table
-        SetValueB,   // ValuesB[index] := value
-        Update,      // an update call with argument value
-        Format,      // the host's clip changes to format (no update call)
-        RawProcess,  // a processing call on buffers of the test's own, for
-                     // geometries too large for the stand-in host's buffers
+        Process,       // a processing call for frame
+        SetValueA,     // ValuesA[index] := value in the host's table
+        SetValueB,     // ValuesB[index] := value
+        Update,        // an update call with argument value
+        Format,        // the host's clip changes to format (no update call)
+        RawProcess,    // a processing call on buffers of the test's own, for
+                       // geometries too large for the stand-in host's buffers
+        SetBlockByte,  // byte index of the host table's DataBlock := value
+        EditClip,      // the host's source frames change, as an edit of the clip
+                       // does, with no word to the filter
     };
     Kind kind = Kind::Process;
     int32_t frame = 0;
@@ -37,6 +40,8 @@ Action SetValueB(int index, int32_t value);
 Action Update(int32_t argument);
 Action Format(const standin::ClipFormat& format);
 Action RawProcess(int32_t frame);
+Action SetBlockByte(int index, uint8_t value);
+Action EditClip();
 
 struct Case {
     std::string name;
@@ -46,6 +51,9 @@ struct Case {
     std::vector<Action> script;
     // The first processing call asks for blocks that cannot be committed.
     bool blocksFail = false;
+    // False: every body module's table goes without the data-block flag from
+    // before init on, so no body sees the host's block.
+    bool dataBlockFlag = true;
 };
 
 // Appends a processing call for each frame.
@@ -66,9 +74,11 @@ int BodyCallsOf(Path p, int workers);
 
 // The paths of the case's processing calls (raw ones included), from the
 // rules of the processing hook: a cache of the frames computed ahead, emptied
-// by every miss and every update and served only at the row length they were
-// computed at; a step needs WorkerCount frames left, every frame ahead
-// available and within the blocks sized on the first call.
+// by every miss and every update, served only while the clip, both value
+// arrays and (with its flag) the data block are as the step's call had them,
+// and never to a call for the same frame as the call before it; a step needs
+// WorkerCount frames left, every frame ahead available and within the blocks
+// sized on the first call.
 std::vector<Path> ExpectedPaths(const Case& c, int workers);
 
 }  // namespace parallel_test

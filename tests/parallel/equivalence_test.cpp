@@ -139,13 +139,26 @@ Case ServicesWhileProcessing(int n) {
     return c;
 }
 
-// Every body call fails: a step answers worker 0's failure, and the frames the
-// copies computed are kept and served all the same.
+// Every body call fails: a step answers worker 0's failure, and a hit the
+// failure its copy reported for that frame.
 Case FailingResults(int n) {
     Case c = SmallCase("FailingResults", ClipFor(n));
     c.valuesA.push_back({tarvex::ValueResultMode, tarvex::ResultFixed});
     c.valuesA.push_back({tarvex::ValueResult, 0});
     AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    return c;
+}
+
+// Some frames fail, among them frames that copies compute ahead: each hit
+// answers what its own frame's body answered, failure or not, in any order.
+Case FailingFramesAhead(int n) {
+    Case c = SmallCase("FailingFramesAhead", ClipFor(n));
+    c.valuesA.push_back({tarvex::ValueResultMode, tarvex::ResultFailSomeFrames});
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    for (int32_t step = 0; step + n <= ClipFor(n); step += n) {
+        c.script.push_back(Process(step));
+        AppendFrames(c, Frames(step + n - 1, step + 1));
+    }
     return c;
 }
 
@@ -158,7 +171,7 @@ const MakeCase Patterns[] = {
     ClipLengths,         OddGeometry,
     ExchangeSomeFrames,  ExchangeEveryFrame,
     UpdatesBetweenCalls, ServicesWhileProcessing,
-    FailingResults,
+    FailingResults,      FailingFramesAhead,
 };
 
 class Equivalence : public ::testing::TestWithParam<std::tuple<int, MakeCase>> {};

@@ -9,6 +9,7 @@
 
 #include "parallel/lookahead_cache.h"
 #include "parallel/process_hook.h"
+#include "parallel/step_inputs.h"
 #include "proxy/proxy_state.h"
 #include "proxy/proxy_table.h"
 #include "shell/plugin_state.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr int CacheRequestOffset = 176;
 constexpr int FrameServiceOffset = 200;
 constexpr int32_t BodyResult = 0x5EED;
+constexpr int32_t CachedResult = 0x5EEE;
 
 // What the stand-in body found when it ran.
 struct BodyView {
@@ -88,7 +90,7 @@ TEST_F(HookOrder, FrameCacheRequestIsTheFirstHostCallOfEveryCall) {
         std::vector<int> hostCalls;
         int32_t result;
     } cases[] = {
-        {"cache hit", 4, true, {CacheRequestOffset}, 1},
+        {"cache hit", 4, true, {CacheRequestOffset}, CachedResult},
         {"direct path", 9, false, {CacheRequestOffset, FrameServiceOffset}, BodyResult},
     };
     for (const auto& c : cases) {
@@ -96,15 +98,16 @@ TEST_F(HookOrder, FrameCacheRequestIsTheFirstHostCallOfEveryCall) {
         // As if no request had been made yet, so that this one reaches the host.
         CacheRequestHigh = 0;
         ClearCachedFrames();
+        info.Frame = c.frame;
         if (c.cached) {
             CachedFrames[0] = c.frame;
-            CachedLineBytes = clip.LineBytes;
+            CachedResults[0] = CachedResult;
             FrameWidths[1] = clip.Width;
             FrameHeights[1] = clip.Height;
+            ASSERT_TRUE(KeepStepInputs(table, GeometryOnEntry(info)));
         }
         services.Log().Clear();
         const int bodyCalls = Seen.calls;
-        info.Frame = c.frame;
 
         EXPECT_EQ(ProcessHook(&table, &info), c.result);
 

@@ -17,7 +17,8 @@ class Lookahead : public testing::TestWithParam<int> {};
 TEST_P(Lookahead, FramesAfterAStepAreServedFromTheCacheInAnyOrder) {
     const int n = GetParam();
     // Sizes of their own for the frames computed ahead, so that a hit shows
-    // where its size came from; a body result that a hit cannot give.
+    // where its size came from; a body result of each frame's own, which a
+    // hit answers as the body did.
     ClipSetup setup{SmallClip(), {{ValueResultMode, ResultFramePlus}, {ValueResult, 0x40}}};
     for (int32_t f = 1; f < n; ++f) {
         setup.overrides[f] = standin::FrameOverride{false, 40 - 3 * f, 12 - 2 * f};
@@ -38,20 +39,23 @@ TEST_P(Lookahead, FramesAfterAStepAreServedFromTheCacheInAnyOrder) {
     for (int32_t f = n - 1; f >= 1; --f) {
         hits.push_back(f);
     }
-    hits.push_back(1);  // a hit leaves its entry in place
+    if (n > 2) {
+        hits.push_back(n - 1);  // a hit leaves its entry in place
+    }
     for (int32_t frame : hits) {
         SCOPED_TRACE(frame);
         const int32_t bodyCalls = session.BodyProcessCalls();
         const size_t mark = host.Log().Size();
         const standin::ProcessResult r = host.Process(frame);
-        EXPECT_EQ(r.result, 1);
-        ExpectSameImage(r, want.at(frame));
+        ExpectSameFrame(r, want.at(frame));
         EXPECT_EQ(CallsSince(host.Log(), mark).size(), 0u);
         EXPECT_EQ(session.BodyProcessCalls(), bodyCalls);
     }
 
-    // The requested frame is not kept, nor the one after the step.
-    for (int32_t frame : {0, n}) {
+    // A frame asked for twice in a row is computed again (the host's source
+    // may have changed); the requested frame is not kept, nor the one after
+    // the step.
+    for (int32_t frame : {hits.back(), 0, n}) {
         SCOPED_TRACE(frame);
         const size_t mark = host.Log().Size();
         ExpectSameFrame(host.Process(frame), want.at(frame));

@@ -1,0 +1,131 @@
+// Changes the host makes between processing calls without an update call:
+// a frame computed ahead is served only while everything its body could see
+// is as it was, and a call for the frame just asked for is computed again.
+// After each change every call answers as the body alone does.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "testbody/tarvex_controls.h"
+#include "tests/parallel/case_catalog.h"
+#include "tests/parallel/case_runner.h"
+
+namespace parallel_test {
+namespace {
+
+int32_t ClipFor(int n) {
+    return 3 * n + 2;
+}
+
+struct ChangeCase {
+    const char* name;
+    // The actions between the step for frame 0 and the calls for frames 1 on.
+    std::vector<Action> (*change)(const Case& c);
+    Path after;  // the path of the first call after them, for frame 1
+    bool dataBlockFlag = true;
+};
+
+// Names the case in the test's output instead of its bytes.
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+standin::ClipFormat Changed(const Case& c, void (*edit)(standin::ClipFormat&)) {
+    standin::ClipFormat f = c.format;
+    edit(f);
+    return f;
+}
+
+const ChangeCase ChangeCases[] = {
+    {"NothingChanged",
+     [](const Case&) { return std::vector<Action>{SetValueA(tarvex::ValueTint, 7)}; }, Path::Hit},
+    {"SizeSameRowLength",
+     [](const Case& c) {
+         return std::vector<Action>{Format(Changed(c, [](standin::ClipFormat& f) {
+             f.Width = f.MaxWidth = 20;
+             f.Height = 7;
+         }))};
+     },
+     Path::Step},
+    {"MaxWidth",
+     [](const Case& c) {
+         return std::vector<Action>{
+             Format(Changed(c, [](standin::ClipFormat& f) { f.MaxWidth = 25; }))};
+     },
+     Path::Step},
+    {"MaxHeight",
+     [](const Case& c) {
+         return std::vector<Action>{
+             Format(Changed(c, [](standin::ClipFormat& f) { f.MaxHeight = 9; }))};
+     },
+     Path::Step},
+    {"FrameCount",
+     [](const Case& c) {
+         return std::vector<Action>{
+             Format(Changed(c, [](standin::ClipFormat& f) { f.FrameCount += 3; }))};
+     },
+     Path::Step},
+    {"HostHandle",
+     [](const Case& c) {
+         return std::vector<Action>{
+             Format(Changed(c, [](standin::ClipFormat& f) { f.HostHandle += 1; }))};
+     },
+     Path::Step},
+    {"ValueOfArrayA",
+     [](const Case&) { return std::vector<Action>{SetValueA(tarvex::ValueTint, 8)}; }, Path::Step},
+    {"ValueOfArrayB", [](const Case&) { return std::vector<Action>{SetValueB(3, 77)}; },
+     Path::Step},
+    {"BlockByteWithFlag", [](const Case&) { return std::vector<Action>{SetBlockByte(5, 0xA5)}; },
+     Path::Step},
+    // Without the flag no body sees the host's block: nothing to compute again.
+    {"BlockByteWithoutFlag", [](const Case&) { return std::vector<Action>{SetBlockByte(5, 0xA5)}; },
+     Path::Hit, false},
+    // The host shows frame 1, the clip is edited, the host asks for frame 1
+    // again: computed from the new source, and so are the frames after it.
+    {"SourceEditBeforeRepeatedCall",
+     [](const Case&) {
+         return std::vector<Action>{Process(1), EditClip()};
+     },
+     Path::Step},
+};
+
+Case ChangeCaseFor(const ChangeCase& change, int n) {
+    Case c = SmallCase(change.name, ClipFor(n));
+    c.valuesA.push_back({tarvex::ValueSeesClipFields, 1});
+    c.dataBlockFlag = change.dataBlockFlag;
+    c.script.push_back(Process(0));
+    for (const Action& a : change.change(c)) {
+        c.script.push_back(a);
+    }
+    AppendFrames(c, Frames(1, ClipFor(n) - 1));
+    AppendFrames(c, Frames(n, 1));
+    return c;
+}
+
+class InputChange : public ::testing::TestWithParam<std::tuple<int, ChangeCase>> {};
+
+TEST_P(InputChange, FramesAfterTheChangeAsTheBodyAlone) {
+    const auto [workers, change] = GetParam();
+    const Case c = ChangeCaseFor(change, workers);
+    const std::vector<Path> paths = ExpectedPaths(c, workers);
+    size_t first = 1;
+    for (const Action& a : change.change(c)) {
+        first += a.kind == Action::Kind::Process ? 1 : 0;
+    }
+    ASSERT_GT(paths.size(), first);
+    ASSERT_EQ(paths[0], Path::Step);
+    ASSERT_EQ(paths[first], change.after) << "the call for frame 1 after the change";
+    ExpectCaseHolds(c, workers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliverables, InputChange,
+                         ::testing::Combine(::testing::ValuesIn(AllWorkerCounts),
+                                            ::testing::ValuesIn(ChangeCases)),
+                         [](const ::testing::TestParamInfo<InputChange::ParamType>& info) {
+                             return "W" + std::to_string(std::get<0>(info.param)) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+}  // namespace
+}  // namespace parallel_test
