@@ -41,7 +41,7 @@ std::vector<PinnedDll> PinnedImports() {
           "WideCharToMultiByte"}},
         {"msvcrt.dll",
          {// Brennik
-          "_beginthreadex", "memcpy", "memmove", "memset", "strlen",
+          "_beginthreadex", "memcmp", "memcpy", "memmove", "memset", "strlen",
           // the C run time
           "__mb_cur_max", "_amsg_exit", "_errno", "_initterm", "_iob", "_lock", "_unlock", "abort",
           "atoi", "calloc", "fputc", "free", "fwrite", "localeconv", "malloc", "realloc",
