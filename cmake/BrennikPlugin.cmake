@@ -9,9 +9,14 @@
 # the build serves for both; the pinned import lists of the shell tests show
 # at once if anything brings the run time back.
 set(BRENNIK_LEAN_OPTIONS -fno-exceptions -fno-rtti)
-file(GLOB BRENNIK_CORE_SOURCES CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/shell/*.cpp ${PROJECT_SOURCE_DIR}/proxy/*.cpp
-     ${PROJECT_SOURCE_DIR}/workers/*.cpp ${PROJECT_SOURCE_DIR}/parallel/*.cpp)
+# The folders, from the base layer up (README.md, "Layers"); each may use only
+# the folders listed before it.
+set(BRENNIK_LAYERS base workers proxy parallel lifecycle shell)
+set(BRENNIK_CORE_SOURCES)
+foreach(layer IN LISTS BRENNIK_LAYERS)
+  file(GLOB layer_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${layer}/*.cpp)
+  list(APPEND BRENNIK_CORE_SOURCES ${layer_sources})
+endforeach()
 list(REMOVE_ITEM BRENNIK_CORE_SOURCES ${PROJECT_SOURCE_DIR}/shell/module_entry.cpp)
 
 function(brennik_add_deliverable n)

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "parallel/page_buffer.h"
-#include "shell/build_config.h"
+#include "base/build_config.h"
+#include "base/owners.h"
 
 constexpr int LookaheadSlots = MaxWorkerSlots - 1;
 // A frame image starts this many rows into its block.

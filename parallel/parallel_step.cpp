@@ -1,12 +1,13 @@
 #include "parallel/parallel_step.h"
 
+#include "base/build_config.h"
+#include "base/fatal_codes.h"
+#include "base/fatal_error.h"
+#include "base/plugin_state.h"
+#include "parallel/direct_path.h"
 #include "parallel/lookahead_cache.h"
-#include "parallel/process_hook.h"
+#include "parallel/request_answer.h"
 #include "parallel/source_frames.h"
-#include "shell/build_config.h"
-#include "shell/fatal_codes.h"
-#include "shell/fatal_error.h"
-#include "shell/plugin_state.h"
 #include "workers/channel_code.h"
 #include "workers/frame_worker.h"
 

@@ -2,8 +2,8 @@
 // one per worker, and keeps the frames computed ahead in the look-ahead cache.
 #pragma once
 
+#include "base/host_records.h"
 #include "parallel/step_inputs.h"
-#include "shell/host_records.h"
 
 // entryGeometry: the host's clip fields as the call brought them, kept with
 // the frames computed ahead.

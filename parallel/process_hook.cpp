@@ -1,14 +1,14 @@
 #include "parallel/process_hook.h"
 
-#include "parallel/lifecycle_hooks.h"
+#include "base/build_config.h"
+#include "base/plugin_state.h"
+#include "parallel/direct_path.h"
 #include "parallel/lookahead_cache.h"
 #include "parallel/parallel_step.h"
 #include "parallel/source_frames.h"
 #include "parallel/step_inputs.h"
 #include "proxy/proxy_state.h"
 #include "proxy/proxy_table.h"
-#include "shell/build_config.h"
-#include "shell/plugin_state.h"
 
 namespace {
 
@@ -46,18 +46,6 @@ bool ServeFromCache(int entry, const FilterTable& table, const CallGeometry& ent
 }
 
 }  // namespace
-
-int32_t RunDirectPath(FilterTable* table, FrameProcInfo* info) {
-    const uint8_t* source =
-        FetchSourceFrame(table, info->HostHandle, info->Frame, &info->Width, &info->Height);
-    // Without a source image the frame cannot be made; running the body on
-    // whatever the buffer holds would hand the host a wrong frame.
-    if (source == nullptr) {
-        return 0;
-    }
-    CopyImage(info->Image, source, info->Height, info->LineBytes);
-    return SavedProcessCallback(table, info);
-}
 
 int32_t __cdecl ProcessHook(FilterTable* table, FrameProcInfo* info) {
     RequireNotExited();

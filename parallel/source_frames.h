@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/host_records.h"
+#include "base/host_records.h"
 
 // Calls the frame service for `frame`, which writes the frame's width and
 // height through the two pointers; returns the image's address, or null.

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "parallel/page_buffer.h"
-#include "shell/build_config.h"
+#include "base/build_config.h"
+#include "base/owners.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "shell/host_records.h"
+#include "base/host_records.h"
 
 // The host's clip fields of a processing call as they stand on entry, before
 // any frame service writes Width and Height.

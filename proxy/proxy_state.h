@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/host_records.h"
+#include "base/host_records.h"
 
 // The host's own service table. Read by the tail jump at 208, so C linkage.
 extern "C" HostServiceTable* SavedHostServices;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/host_records.h"
 #include "proxy/service_offsets.h"
-#include "shell/host_records.h"
 
 template <std::size_t>
 using ServiceWord = uint32_t;

@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
+#include "base/build_config.h"
 #include "proxy/proxy_state.h"
 #include "proxy/proxy_table.h"
-#include "shell/build_config.h"
 #include "workers/frame_worker.h"
 
 namespace {

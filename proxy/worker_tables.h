@@ -2,6 +2,6 @@
 // slot. Eleven entries are filled; every other entry is null.
 #pragma once
 
-#include "shell/host_records.h"
+#include "base/host_records.h"
 
 HostServiceTable* WorkerServiceTableAddress(int slot);

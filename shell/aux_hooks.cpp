@@ -1,6 +1,6 @@
 #include "shell/aux_hooks.h"
 
-#include "shell/plugin_state.h"
+#include "base/plugin_state.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // arguments and the result straight through to the body's own callback.
 #pragma once
 
-#include "shell/host_records.h"
+#include "base/host_records.h"
 
 int32_t __cdecl AuxHook1(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
 int32_t __cdecl AuxHook2(uint32_t, uint32_t, uint32_t, uint32_t);

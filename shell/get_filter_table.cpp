@@ -1,12 +1,13 @@
 #include "shell/get_filter_table.h"
 
-#include "parallel/lifecycle_hooks.h"
+#include "base/body_loader.h"
+#include "base/fatal_codes.h"
+#include "base/fatal_error.h"
+#include "base/module_handles.h"
+#include "base/plugin_state.h"
+#include "lifecycle/lifecycle_hooks.h"
 #include "parallel/process_hook.h"
 #include "shell/aux_hooks.h"
-#include "shell/body_loader.h"
-#include "shell/fatal_codes.h"
-#include "shell/fatal_error.h"
-#include "shell/plugin_state.h"
 
 namespace {
 
@@ -28,11 +29,11 @@ extern "C" FilterTable* __cdecl GetFilterTable() {
     if (BodyLoaded) {
         return BodyTable;
     }
-    BodyModule = LoadFromPluginDir(MainBodyName);
-    if (BodyModule == nullptr) {
+    BodyModule.Reset(LoadFromPluginDir(MainBodyName));
+    if (BodyModule.get() == nullptr) {
         FatalError(FatalBodyNoModule, nullptr);
     }
-    const GetFilterTableFn bodyGetFilterTable = FindGetFilterTable(BodyModule);
+    const GetFilterTableFn bodyGetFilterTable = FindGetFilterTable(BodyModule.get());
     if (bodyGetFilterTable == nullptr) {
         FatalError(FatalBodyNoExport, nullptr);
     }

@@ -1,6 +1,6 @@
 // The plug-in's one export: the body's own FilterTable with Brennik's hooks in it.
 #pragma once
 
-#include "shell/host_records.h"
+#include "base/host_records.h"
 
 extern "C" FilterTable* __cdecl GetFilterTable();

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/host_records.h"
+#include "base/host_records.h"
 #include "standin/clip_format.h"
 
 namespace standin {

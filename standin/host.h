@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/host_records.h"
+#include "base/host_records.h"
 #include "standin/clip_format.h"
 #include "standin/clip_order.h"
 #include "standin/frame_info.h"

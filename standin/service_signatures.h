@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "shell/host_records.h"
+#include "base/host_records.h"
 
 namespace standin {
 

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "shell/host_records.h"
+#include "base/host_records.h"
 #include "standin/frame_source.h"
 #include "standin/service_log.h"
 

@@ -1,7 +1,7 @@
 #include "workers/body_check.h"
 
-#include "shell/fatal_codes.h"
-#include "shell/fatal_error.h"
+#include "base/fatal_codes.h"
+#include "base/fatal_error.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/host_records.h"
+#include "base/host_records.h"
 
 // 32-bit FNV-1a over the bytes of a zero-terminated text.
 constexpr uint32_t HashText(const char* text) {

@@ -3,13 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "proxy/worker_tables.h"
-#include "shell/body_loader.h"
-#include "shell/fatal_codes.h"
-#include "shell/fatal_error.h"
-#include "shell/plugin_state.h"
+#include "base/body_loader.h"
+#include "base/fatal_codes.h"
+#include "base/fatal_error.h"
+#include "base/plugin_state.h"
 #include "workers/body_check.h"
-#include "workers/frame_worker.h"
+#include "workers/host_requests.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ void CopyValues(int32_t* store, const int32_t* values, int32_t count, FatalCode 
 
 }  // namespace
 
-void BodyInstance::Setup(uint32_t source, FrameWorker* newOwner) {
+void BodyInstance::Setup(uint32_t source, HostRequests* newOwner, HostServiceTable* services) {
     owner = newOwner;
     copyModule.Reset(nullptr);
     sourceTable = nullptr;
@@ -34,7 +33,7 @@ void BodyInstance::Setup(uint32_t source, FrameWorker* newOwner) {
     if (!IsWorkerIndex(source)) {
         sourceTable = reinterpret_cast<FilterTable*>(source);
         tableCopy = *sourceTable;
-        tableCopy.HostServices = WorkerServiceTableAddress(0);
+        tableCopy.HostServices = services;
         tableCopy.ProcessCallback = SavedProcessCallback;
         return;
     }
@@ -55,7 +54,7 @@ void BodyInstance::Setup(uint32_t source, FrameWorker* newOwner) {
         FatalError(FatalCopyNullTable, nullptr);
     }
     sourceTable = table;
-    table->HostServices = WorkerServiceTableAddress(slot);
+    table->HostServices = services;
     tableCopy = *table;
     tableCopy.ModuleHandle = nullptr;
     tableCopy.ValuesA = nullptr;

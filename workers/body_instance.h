@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "shell/build_config.h"
-#include "shell/host_records.h"
-#include "workers/kernel_handle.h"
+#include "base/build_config.h"
+#include "base/host_records.h"
+#include "base/owners.h"
 
-class FrameWorker;
+class HostRequests;
 
 // Setup's source is either a FilterTable address (worker 0) or a worker index.
 // Indexes are small; every address lies above them.
@@ -19,7 +19,9 @@ constexpr bool IsWorkerIndex(uint32_t source) {
 
 class BodyInstance {
   public:
-    void Setup(uint32_t source, FrameWorker* newOwner);
+    // Host's thread, at init. `services` is the table the body will call: worker
+    // 0's copy of the main table gets it, a numbered copy's own table too.
+    void Setup(uint32_t source, HostRequests* newOwner, HostServiceTable* services);
     void RunInit();
     int32_t RunUpdate(FilterTable* hostTable, int32_t argument);
     int32_t RunProcess(FilterTable* hostTable, FrameProcInfo* info);
@@ -39,7 +41,7 @@ class BodyInstance {
     FilterTable* sourceTable = nullptr;
     int32_t valuesAStore[ValueStoreCapacity];
     int32_t valuesBStore[ValueStoreCapacity];
-    FrameWorker* owner = nullptr;
+    HostRequests* owner = nullptr;
 
   private:
     void RefreshValues(const FilterTable& hostTable);

@@ -2,9 +2,8 @@
 
 #include <new>
 
-#include "proxy/proxy_table.h"
-#include "shell/fatal_codes.h"
-#include "shell/fatal_error.h"
+#include "base/fatal_codes.h"
+#include "base/fatal_error.h"
 #include "workers/channel_code.h"
 
 FrameWorker* WorkerSlots[MaxWorkerSlots] = {};
@@ -123,36 +122,4 @@ uint32_t FrameWorker::Request100(uint32_t a) {
 uint32_t FrameWorker::Request112(uint32_t a, uint32_t b, uint32_t c) {
     const uint32_t record[3] = {a, b, c};
     return Carry(CodeService112, reinterpret_cast<uint32_t>(record), FatalAnswer112);
-}
-
-bool AnswerRequest(WorkerChannel& channel, int32_t code, uint32_t value, FilterTable* table,
-                   uint32_t hostHandle) {
-    const auto& proxy = ProxyServiceTable;
-    const auto* words = reinterpret_cast<const uint32_t*>(value);
-    const uint32_t tableWord = reinterpret_cast<uint32_t>(table);
-    uint32_t answer;
-    switch (code) {
-        case CodeService180:
-            answer = proxy.at180(tableWord, hostHandle, value);
-            break;
-        case CodeService200:
-            answer = proxy.at200(tableWord, hostHandle, words[0], words[1], words[2]);
-            break;
-        case CodeService20:
-            answer = proxy.at20(value);
-            break;
-        case CodeService92:
-            answer = proxy.at92(words[0], words[1]);
-            break;
-        case CodeService100:
-            answer = proxy.at100(value);
-            break;
-        case CodeService112:
-            answer = proxy.at112(words[0], words[1], words[2]);
-            break;
-        default:
-            return false;
-    }
-    channel.PostToWorker(code, answer);
-    return true;
 }

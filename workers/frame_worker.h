@@ -5,24 +5,11 @@
 
 #include <cstdint>
 
-#include "shell/build_config.h"
-#include "shell/host_records.h"
+#include "base/build_config.h"
+#include "base/host_records.h"
 #include "workers/body_instance.h"
+#include "workers/host_requests.h"
 #include "workers/worker_channel.h"
-
-// The services a worker's body may need from the host's thread.
-class HostRequests {
-  public:
-    virtual uint32_t Request180(uint32_t a, uint32_t b, uint32_t c) = 0;
-    virtual uint32_t Request200(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e) = 0;
-    virtual uint32_t Request20(uint32_t a) = 0;
-    virtual uint32_t Request92(uint32_t a, uint32_t b) = 0;
-    virtual uint32_t Request100(uint32_t a) = 0;
-    virtual uint32_t Request112(uint32_t a, uint32_t b, uint32_t c) = 0;
-
-  protected:
-    ~HostRequests() = default;
-};
 
 class FrameWorker final : public HostRequests, public CommandHandler {
   public:
@@ -67,8 +54,3 @@ void RemoveWorker(int slot);
 // The slot's worker; ends the process if the slot is empty (the workers were
 // already removed, or the slot was never filled).
 FrameWorker& RequireWorker(int slot);
-
-// On the host's thread: answers a worker's request message through the proxy
-// table. Returns false when the code is not a request.
-bool AnswerRequest(WorkerChannel& channel, int32_t code, uint32_t value, FilterTable* table,
-                   uint32_t hostHandle);

@@ -2,8 +2,8 @@
 
 #include <process.h>
 
-#include "shell/fatal_codes.h"
-#include "shell/fatal_error.h"
+#include "base/fatal_codes.h"
+#include "base/fatal_error.h"
 #include "workers/channel_code.h"
 
 namespace {

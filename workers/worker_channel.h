@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "workers/kernel_handle.h"
+#include "base/owners.h"
 
 class CommandHandler {
   public:

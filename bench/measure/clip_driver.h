@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/host_records.h"
 #include "bench/measure/picture_source.h"
 #include "bench/measure/subjects.h"
-#include "shell/host_records.h"
 #include "standin/guarded_buffer.h"
 #include "standin/host.h"
 

@@ -2,7 +2,7 @@
 // one cdecl function per entry and table slot.
 #pragma once
 
-#include "shell/host_records.h"
+#include "base/host_records.h"
 
 namespace standin {
 

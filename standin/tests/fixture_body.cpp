@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "shell/host_records.h"
+#include "base/host_records.h"
 
 namespace {
 

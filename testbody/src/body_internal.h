@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/host_records.h"
+#include "base/host_records.h"
 #include "testbody/tarvex_probe.h"
 
 namespace tarvex {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/host_records.h"
+#include "base/host_records.h"
 #include "testbody/tarvex_probe.h"
 
 namespace tarvex_test {

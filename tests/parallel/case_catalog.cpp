@@ -4,15 +4,6 @@
 
 namespace parallel_test {
 
-standin::ClipFormat SmallClip(int32_t frameCount) {
-    standin::ClipFormat f;
-    f.Width = f.MaxWidth = 24;
-    f.Height = f.MaxHeight = 8;
-    f.LineBytes = 24 * 4 + 8;
-    f.FrameCount = frameCount;
-    return f;
-}
-
 std::vector<std::pair<int, int32_t>> BaseValues() {
     return {{tarvex::ValueResultMode, tarvex::ResultFramePlus},
             {tarvex::ValueResult, 1000},
@@ -22,7 +13,7 @@ std::vector<std::pair<int, int32_t>> BaseValues() {
 Case SmallCase(const char* name, int32_t frameCount) {
     Case c;
     c.name = name;
-    c.format = SmallClip(frameCount);
+    c.format = CaseClip(frameCount);
     c.valuesA = BaseValues();
     return c;
 }

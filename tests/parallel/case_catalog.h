@@ -4,15 +4,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/fixture/clip.h"
+#include "tests/fixture/worker_counts.h"
 #include "tests/parallel/case_script.h"
 
 namespace parallel_test {
 
-// The deliverables' worker counts.
-inline const std::vector<int> AllWorkerCounts = {2, 3, 4};
+using fixture::AllWorkerCounts;
+using fixture::WorkersLabel;
+using fixture::WorkersName;
 
-// A small clip of frameCount frames: 24 x 8 pixels, rows padded to 104 bytes.
-standin::ClipFormat SmallClip(int32_t frameCount);
+using fixture::CaseClip;
 
 // Switches every case starts from: results that differ per frame (so a
 // result from the wrong frame or worker shows) and a tint.

@@ -141,10 +141,7 @@ TEST_P(Endurance, RepeatedLivesGiveBackWhatTheyTook) {
         << Lives << " lives against " << Lives << " loads of the same modules";
 }
 
-INSTANTIATE_TEST_SUITE_P(Deliverables, Endurance, ::testing::ValuesIn(AllWorkerCounts),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "W" + std::to_string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Deliverables, Endurance, AllWorkerCounts(), WorkersName);
 
 }  // namespace
 }  // namespace parallel_test

@@ -77,7 +77,7 @@ Case BackAndAhead(int n) {
 Case ClipLengths(int n) {
     Case c = SmallCase("ClipLengths", 1);
     for (int32_t length = 1; length <= n + 3; ++length) {
-        c.script.push_back(Format(SmallClip(length)));
+        c.script.push_back(Format(CaseClip(length)));
         AppendFrames(c, Frames(0, length - 1));
         AppendFrames(c, Frames(length - 1, 0));
     }
@@ -182,11 +182,10 @@ TEST_P(Equivalence, EveryCallAsTheBodyAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, Equivalence,
-                         ::testing::Combine(::testing::ValuesIn(AllWorkerCounts),
-                                            ::testing::ValuesIn(Patterns)),
+                         ::testing::Combine(AllWorkerCounts(), ::testing::ValuesIn(Patterns)),
                          [](const ::testing::TestParamInfo<Equivalence::ParamType>& info) {
                              const int workers = std::get<0>(info.param);
-                             return "W" + std::to_string(workers) + "_" +
+                             return WorkersLabel(workers) + "_" +
                                     std::get<1>(info.param)(workers).name;
                          });
 

@@ -120,10 +120,9 @@ TEST_P(InputChange, FramesAfterTheChangeAsTheBodyAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, InputChange,
-                         ::testing::Combine(::testing::ValuesIn(AllWorkerCounts),
-                                            ::testing::ValuesIn(ChangeCases)),
+                         ::testing::Combine(AllWorkerCounts(), ::testing::ValuesIn(ChangeCases)),
                          [](const ::testing::TestParamInfo<InputChange::ParamType>& info) {
-                             return "W" + std::to_string(std::get<0>(info.param)) + "_" +
+                             return WorkersLabel(std::get<0>(info.param)) + "_" +
                                     std::get<1>(info.param).name;
                          });
 

@@ -20,7 +20,7 @@ int32_t ClipFor(int n) {
 
 // 64 pixels of 4 bytes a row, 8 rows: blocks of (8 + 8) x 256 = 4096 bytes.
 standin::ClipFormat PageClip(int n) {
-    standin::ClipFormat f = SmallClip(ClipFor(n));
+    standin::ClipFormat f = CaseClip(ClipFor(n));
     f.Width = f.MaxWidth = 64;
     f.LineBytes = 64 * 4;
     return f;
@@ -146,11 +146,10 @@ TEST_P(MendedFault, DirectPathWithTheBodysOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, MendedFault,
-                         ::testing::Combine(::testing::ValuesIn(AllWorkerCounts),
-                                            ::testing::ValuesIn(FaultCases)),
+                         ::testing::Combine(AllWorkerCounts(), ::testing::ValuesIn(FaultCases)),
                          [](const ::testing::TestParamInfo<MendedFault::ParamType>& info) {
                              const int workers = std::get<0>(info.param);
-                             return "W" + std::to_string(workers) + "_" +
+                             return WorkersLabel(workers) + "_" +
                                     std::get<1>(info.param).make(workers).name;
                          });
 

@@ -216,10 +216,7 @@ TEST_P(Step, ServicesOfAStepArriveWhereTheyBelong) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Deliverables, Step, ::testing::ValuesIn(AllWorkerCounts),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "W" + std::to_string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Deliverables, Step, AllWorkerCounts(), WorkersName);
 
 }  // namespace
 }  // namespace parallel_test

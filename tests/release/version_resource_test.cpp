@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixture/worker_counts.h"
 #include "tests/release/build_paths.h"
 
 namespace {
@@ -90,9 +91,7 @@ TEST_P(VersionResource, TextsNameTheProductAndThisBuildsWorkerCount) {
     EXPECT_NE(copyright.find("MIT"), std::string::npos) << copyright;
 }
 
-INSTANTIATE_TEST_SUITE_P(Deliverables, VersionResource, testing::Values(2, 3, 4),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return "w" + std::to_string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Deliverables, VersionResource, fixture::AllWorkerCounts(),
+                         fixture::WorkersName);
 
 }  // namespace

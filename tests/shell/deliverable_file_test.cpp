@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "standin/paths.h"
+#include "tests/fixture/worker_counts.h"
 #include "tests/shell/pe_file.h"
 
 namespace {
@@ -105,7 +106,7 @@ TEST_P(DeliverableFile, IsStripped) {
     EXPECT_TRUE(pe.debugSections.empty()) << pe.debugSections.size() << " debug sections";
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, DeliverableFile, testing::Values(2, 3, 4),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Workers, DeliverableFile, fixture::AllWorkerCounts(),
+                         fixture::WorkersName);
 
 }  // namespace

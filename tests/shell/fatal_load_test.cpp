@@ -6,6 +6,7 @@
 
 #include "standin/fatal_run.h"
 #include "standin/fatal_texts.h"
+#include "tests/fixture/worker_counts.h"
 #include "tests/shell/fatal_box.h"
 #include "tests/shell/scratch_rig.h"
 
@@ -36,8 +37,7 @@ TEST_P(MainBodyFatal, ShowsTheCodeOfTheFailureAndEnds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, MainBodyFatal, testing::Values(2, 3, 4),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Workers, MainBodyFatal, fixture::AllWorkerCounts(), fixture::WorkersName);
 
 // Sets the current directory for the scope; a child started meanwhile
 // inherits it.
@@ -86,7 +86,6 @@ TEST_P(BodyDirectory, BodiesComeFromThePluginsDirectoryWhateverTheCurrentOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, BodyDirectory, testing::Values(2, 3, 4),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Workers, BodyDirectory, fixture::AllWorkerCounts(), fixture::WorkersName);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "standin/host.h"
+#include "tests/fixture/worker_counts.h"
 #include "tests/shell/loaded_rig.h"
 
 namespace {
@@ -57,8 +58,7 @@ TEST_P(PassThrough, AuxHooksPassEveryArgumentInOrderAndTheResult) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, PassThrough, testing::Values(2, 3, 4),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Workers, PassThrough, fixture::AllWorkerCounts(), fixture::WorkersName);
 
 struct LifecycleCase {
     int workers;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "shell/host_records.h"
+#include "base/host_records.h"
 #include "standin/module.h"
 #include "testbody/tarvex_probe.h"
 #include "tests/shell/scratch_rig.h"

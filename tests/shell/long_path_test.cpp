@@ -10,6 +10,7 @@
 #include "standin/fatal_run.h"
 #include "standin/fatal_texts.h"
 #include "standin/paths.h"
+#include "tests/fixture/worker_counts.h"
 #include "tests/shell/deep_directory.h"
 #include "tests/shell/fatal_box.h"
 
@@ -75,7 +76,6 @@ TEST_P(LongPath, BodyPathLimitAndTheMessagesAroundIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, LongPath, testing::Values(2, 3, 4),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Workers, LongPath, fixture::AllWorkerCounts(), fixture::WorkersName);
 
 }  // namespace

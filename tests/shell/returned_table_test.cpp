@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixture/worker_counts.h"
 #include "tests/shell/loaded_rig.h"
 
 namespace {
@@ -84,7 +85,7 @@ std::vector<TableCase> TableCases() {
                                    {0, nullptr, true, 0xFFFFFFFFu}};
     std::vector<TableCase> cases;
     int i = 0;
-    for (int workers : {2, 3, 4}) {
+    for (int workers : fixture::WorkerCounts()) {
         for (const char* body : bodies) {
             TableCase c = flagCases[(i++ + workers) % 4];
             c.workers = workers;

@@ -6,7 +6,8 @@
 #include <array>
 #include <cstring>
 
-#include "tests/workers/session.h"
+#include "tests/fixture/session.h"
+#include "tests/fixture/worker_counts.h"
 
 namespace workers_test {
 namespace {
@@ -135,10 +136,8 @@ TEST_P(BodyValues, HundredValuesFitTheStores) {
     s.Exit();  // while the arrays still exist
 }
 
-INSTANTIATE_TEST_SUITE_P(Deliverables, BodyValues, testing::Values(2, 3, 4),
-                         [](const testing::TestParamInfo<int>& p) {
-                             return "w" + std::to_string(p.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Deliverables, BodyValues, fixture::AllWorkerCounts(),
+                         fixture::WorkersName);
 
 }  // namespace
 }  // namespace workers_test

@@ -5,7 +5,8 @@
 
 #include <map>
 
-#include "tests/workers/session.h"
+#include "tests/fixture/session.h"
+#include "tests/fixture/worker_counts.h"
 
 namespace workers_test {
 namespace {
@@ -114,10 +115,8 @@ TEST_P(CarriedServices, AreAnsweredOnTheHostThreadAndGiveTheBodysOwnResults) {
     alone.Exit();
 }
 
-INSTANTIATE_TEST_SUITE_P(Deliverables, CarriedServices, testing::Values(2, 3, 4),
-                         [](const testing::TestParamInfo<int>& p) {
-                             return "w" + std::to_string(p.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Deliverables, CarriedServices, fixture::AllWorkerCounts(),
+                         fixture::WorkersName);
 
 }  // namespace
 }  // namespace workers_test

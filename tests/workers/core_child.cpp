@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "parallel/lifecycle_hooks.h"
+#include "lifecycle/lifecycle_hooks.h"
 #include "standin/child_report.h"
 #include "standin/import_patch.h"
 #include "tests/workers/child_run.h"

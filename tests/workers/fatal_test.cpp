@@ -2,12 +2,13 @@
 // bytes, caption and style, and the process's exit code.
 #include <gtest/gtest.h>
 
-#include "shell/fatal_codes.h"
+#include "base/fatal_codes.h"
 #include "standin/expect_fatal.h"
 #include "standin/fatal_texts.h"
 #include "testbody/tarvex_controls.h"
+#include "tests/fixture/session.h"
+#include "tests/fixture/worker_counts.h"
 #include "tests/workers/child_run.h"
-#include "tests/workers/session.h"
 
 namespace workers_test {
 namespace {
@@ -112,10 +113,8 @@ TEST_P(PluginFatal, ChildRunsTheStepsToTheirEndWithoutAFault) {
     EXPECT_EQ(run.exitCode, standin::ChildNoFatalExit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Deliverables, PluginFatal, testing::Values(2, 3, 4),
-                         [](const testing::TestParamInfo<int>& p) {
-                             return "w" + std::to_string(p.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Deliverables, PluginFatal, fixture::AllWorkerCounts(),
+                         fixture::WorkersName);
 
 // The workers' own faults, in a child linked with the plug-in's objects.
 TEST(CoreFatal, WorkerFaultsEndTheProcess) {

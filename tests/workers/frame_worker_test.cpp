@@ -6,8 +6,8 @@
 #include <atomic>
 #include <thread>
 
+#include "base/owners.h"
 #include "workers/channel_code.h"
-#include "workers/kernel_handle.h"
 
 namespace {
 

@@ -1,0 +1,77 @@
+#include "base/fatal_error.h"
+
+#include <shlwapi.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/module_handles.h"
+
+const char VersionTag[] = "011";
+
+namespace {
+
+const char FallbackCaption[] = "Quellmark";
+// One OK button, the stop icon, and modal for the whole host (0x2010): the value
+// users' hosts have always been given, whatever the name of its modal bit. The
+// box has no owner and may be raised on a worker thread, so it would open
+// behind the host's window and leave the host looking frozen: it takes the
+// foreground and stays on top.
+constexpr UINT FatalBoxStyle = MB_OK | MB_ICONHAND | MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST;
+static_assert(FatalBoxStyle == 0x52010);
+const char MessageWithoutText[] =
+    "想定外のエラーを検出しました。\n処理を続行できないので強制終了します。\n\n"
+    "[ %s - %d ] ← この数字を作者に知らせてください。\n\n";
+const char MessageWithText[] =
+    "エラーを検出しました。\n処理を続行できないので強制終了します。\n\n[ %s - %d ] %s\n\n";
+
+}  // namespace
+
+void FatalError(int32_t code, const char* text) {
+    char path[MessageBufferSize];
+    const char* caption = FallbackCaption;
+    const DWORD length = GetModuleFileNameA(PluginModule, path, sizeof path);
+    // A cut path names no file, so it is treated like an unreadable one.
+    if (length != 0 && length < sizeof path) {
+        caption = PathFindFileNameA(path);
+    }
+
+    char message[MessageBufferSize];
+    if (text != nullptr) {
+        snprintf(message, sizeof message, MessageWithText, VersionTag, static_cast<int>(code),
+                 text);
+    } else {
+        snprintf(message, sizeof message, MessageWithoutText, VersionTag, static_cast<int>(code));
+    }
+    message[sizeof message - 1] = '\0';
+
+    MessageBoxA(nullptr, message, caption, FatalBoxStyle);
+    ExitProcess(0);
+}
+
+void FormatSystemError(uint32_t error, char* destination, size_t size) {
+    if (size == 0) {
+        return;
+    }
+    char text[SystemTextBufferSize];
+    text[sizeof text - 1] = '\0';
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, text, sizeof text - 1, nullptr);
+    if (length != 0) {
+        text[length < sizeof text ? length : sizeof text - 1] = '\0';
+        TrimTrailingCrLf(text);
+        snprintf(destination, size, "%08x(%s)", static_cast<unsigned>(error), text);
+    } else {
+        snprintf(destination, size, "%08x(%d)", static_cast<unsigned>(error),
+                 static_cast<int>(error));
+    }
+    destination[size - 1] = '\0';
+}
+
+void TrimTrailingCrLf(char* text) {
+    const size_t length = strlen(text);
+    if (length >= 2 && text[length - 2] == '\r' && text[length - 1] == '\n') {
+        text[length - 2] = '\0';
+    }
+}

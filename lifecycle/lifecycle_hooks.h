@@ -1,0 +1,9 @@
+// The init, exit and update callbacks as the host sees them: each runs the main
+// body's own callback and then does for the workers what that moment needs.
+#pragma once
+
+#include "base/host_records.h"
+
+int32_t __cdecl InitHook(FilterTable* table);
+int32_t __cdecl ExitHook(FilterTable* table);
+int32_t __cdecl UpdateHook(FilterTable* table, int32_t argument);

@@ -1,0 +1,268 @@
+// The init, update and exit hooks as the host meets them: every worker comes
+// to life on a body of its own and ends with the exit, whatever callbacks the
+// body has.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "standin/process_stats.h"
+#include "tests/fixture/session.h"
+#include "tests/fixture/worker_counts.h"
+
+namespace workers_test {
+namespace {
+
+using namespace tarvex;
+
+class Lifecycle : public testing::TestWithParam<int> {
+  protected:
+    int N() const { return GetParam(); }
+};
+
+// A thread the test can still ask about after it has ended.
+struct ThreadWatch {
+    explicit ThreadWatch(uint32_t id) : handle(OpenThread(SYNCHRONIZE, FALSE, id)) {}
+    ~ThreadWatch() {
+        if (handle != nullptr) {
+            CloseHandle(handle);
+        }
+    }
+    ThreadWatch(const ThreadWatch&) = delete;
+    ThreadWatch& operator=(const ThreadWatch&) = delete;
+    bool Ended() const {
+        return handle != nullptr && WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
+    }
+    HANDLE handle;
+};
+
+TEST_P(Lifecycle, InitGivesEveryCopyItsOwnWorkerAndTableAndLeavesWorkerZeroAlone) {
+    const uint32_t threadsBefore = standin::ThreadCount();
+    Session s(N());
+    EXPECT_EQ(s.Init(), InitResult);
+    EXPECT_EQ(standin::ThreadCount(), threadsBefore + N());
+
+    const BodyProbe* main = s.Main();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->initCalls, 1) << "worker 0 must not run the main body's init again";
+    EXPECT_EQ(main->lastInit.threadId, s.hostThread());
+    EXPECT_EQ(main->lastInit.table, s.host.Table());
+    EXPECT_EQ(main->lastInit.moduleHandle, main->module) << "ModuleHandle before the body's init";
+    EXPECT_EQ(main->lastInit.hostServices, s.host.ServiceTablePointer());
+
+    std::set<HostServiceTable*> tables;
+    std::set<uint32_t> threads;
+    for (int k = 2; k <= N(); ++k) {
+        SCOPED_TRACE("copy " + std::to_string(k));
+        const BodyProbe* copy = s.Copy(k);
+        ASSERT_NE(copy, nullptr) << "not loaded from the plug-in's directory";
+        EXPECT_NE(copy->module, main->module);
+        EXPECT_EQ(copy->initCalls, 1);
+        const ProbeLifecycle& init = copy->lastInit;
+        EXPECT_NE(init.threadId, s.hostThread()) << "a copy's init runs on its worker";
+        threads.insert(init.threadId);
+        EXPECT_NE(init.table, copy->staticTable) << "the body sees a private copy of its table";
+        EXPECT_EQ(init.moduleHandle, nullptr);
+        EXPECT_EQ(init.valuesA, nullptr);
+        ASSERT_NE(init.hostServices, nullptr);
+        EXPECT_NE(init.hostServices, s.host.ServiceTablePointer());
+        EXPECT_EQ(copy->staticTable->HostServices, init.hostServices)
+            << "the copy's own table names its worker table too";
+        tables.insert(init.hostServices);
+    }
+    EXPECT_EQ(tables.size(), static_cast<size_t>(N() - 1));
+    EXPECT_EQ(threads.size(), static_cast<size_t>(N() - 1));
+
+    s.host.Process(0);
+    ASSERT_EQ(main->processCalls, 1);
+    const ProbeProcess& zero = LastProcess(*main);
+    EXPECT_NE(zero.threadId, s.hostThread()) << "worker 0 runs the main body on its thread";
+    EXPECT_EQ(threads.count(zero.threadId), 0u);
+    EXPECT_NE(zero.table, s.host.Table());
+    EXPECT_NE(zero.hostServices, s.host.ServiceTablePointer());
+    EXPECT_EQ(tables.count(zero.hostServices), 0u) << "worker 0 has a table of its own";
+    EXPECT_EQ(main->maxInsideProcess, 1);
+    for (int k = 2; k <= N(); ++k) {
+        const BodyProbe* copy = s.Copy(k);
+        ASSERT_EQ(copy->processCalls, 1);
+        EXPECT_EQ(LastProcess(*copy).frame, k - 1);
+        EXPECT_EQ(LastProcess(*copy).threadId, copy->lastInit.threadId);
+        EXPECT_EQ(LastProcess(*copy).hostServices, copy->lastInit.hostServices);
+    }
+}
+
+// Each copy's init may use the services answered on its own thread. Seen from
+// those calls: the copy's init runs while only the workers before it exist.
+TEST_P(Lifecycle, EachCopyIsInitialisedBeforeTheNextWorkerStarts) {
+    Session s(N());
+    constexpr uint32_t mask = Service128 | Service144 | Service176 | Service204;
+    // A module handle in a copy's own table must not reach the body either.
+    void* const strayHandle = reinterpret_cast<void*>(0x5A5A0000);
+    for (int k = 2; k <= N(); ++k) {
+        FilterTable* own = s.Hold("tarvex-" + std::to_string(k) + ".dll")->staticTable;
+        own->ValuesA[ValueInitServices] = mask;
+        own->ModuleHandle = strayHandle;
+    }
+    const uint32_t threadsBefore = standin::ThreadCount();
+    std::vector<std::pair<uint32_t, uint32_t>> seen;  // thread, threads alive then
+    s.host.Services().SetHandler(128, [&](const std::vector<uint32_t>& args) {
+        seen.emplace_back(GetCurrentThreadId(), standin::ThreadCount());
+        return s.host.Services().FormulaAnswer(128, args);
+    });
+    s.Init();
+    s.host.Services().ClearHandler(128);
+
+    ASSERT_EQ(seen.size(), static_cast<size_t>(N() - 1));
+    const std::vector<standin::ServiceCall> calls144 = s.host.Log().ByOffset(144);
+    ASSERT_EQ(calls144.size(), static_cast<size_t>(N() - 1));
+    EXPECT_EQ(s.host.Log().Count(176), 0u) << "a worker's frame-cache request reached the host";
+    for (int k = 2; k <= N(); ++k) {
+        SCOPED_TRACE("copy " + std::to_string(k));
+        const BodyProbe* copy = s.Copy(k);
+        const ProbeLifecycle& init = copy->lastInit;
+        EXPECT_EQ(seen[k - 2].first, init.threadId);
+        EXPECT_EQ(seen[k - 2].second, threadsBefore + k) << "workers 0 to " << k - 1 << " only";
+        EXPECT_EQ(calls144[k - 2].threadId, init.threadId);
+        EXPECT_EQ(calls144[k - 2].args,
+                  (std::vector<uint32_t>{
+                      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(s.host.Table())),
+                      InitServiceBase, InitServiceBase + 1, InitServiceBase + 2}));
+        EXPECT_EQ(init.moduleHandle, nullptr);
+        EXPECT_EQ(init.services.calledMask, mask);
+        EXPECT_EQ(init.services.results[7], 1) << "176";
+        EXPECT_EQ(init.services.results[10], 1) << "204";
+        EXPECT_EQ(copy->callback204.calls, 1);
+        EXPECT_EQ(copy->callback204.threadId, init.threadId);
+        EXPECT_EQ(copy->callback204.args[0], 0u);
+        EXPECT_EQ(copy->callback204.args[1], 1u);
+        EXPECT_EQ(copy->callback204.args[2], InitServiceBase);
+        EXPECT_EQ(copy->callback204.args[3], InitServiceBase + 1);
+    }
+}
+
+TEST_P(Lifecycle, UpdateReachesEveryCopyOnItsWorkerAndEmptiesTheCache) {
+    Session s(N());
+    s.Init();
+    s.host.Process(0);
+    const BodyProbe* main = s.Main();
+    EXPECT_EQ(s.host.Update(5), UpdateResultBase + 5);
+    EXPECT_EQ(main->updateCalls, 1) << "worker 0 must not run the main body's update again";
+    EXPECT_EQ(main->lastUpdate.threadId, s.hostThread());
+    EXPECT_EQ(main->lastUpdate.table, s.host.Table());
+    for (int k = 2; k <= N(); ++k) {
+        SCOPED_TRACE("copy " + std::to_string(k));
+        const BodyProbe* copy = s.Copy(k);
+        EXPECT_EQ(copy->updateCalls, 1);
+        EXPECT_EQ(copy->lastUpdate.argument, 5);
+        EXPECT_EQ(copy->lastUpdate.threadId, copy->lastInit.threadId);
+        EXPECT_EQ(copy->lastUpdate.table, copy->lastInit.table);
+    }
+    // Frame 1 was computed ahead before the update; now it must be made again.
+    s.host.Process(1);
+    EXPECT_EQ(main->processCalls, 2);
+    EXPECT_EQ(LastProcess(*main).frame, 1);
+    EXPECT_EQ(LastProcess(*s.Copy(2)).frame, 2);
+}
+
+TEST_P(Lifecycle, ExitEndsEveryWorkerAndFreesEveryModule) {
+    const uint32_t threadsBefore = standin::ThreadCount();
+    Session s(N());
+    s.Init();
+    s.host.Process(0);
+    std::vector<std::unique_ptr<ThreadWatch>> workers;
+    workers.push_back(std::make_unique<ThreadWatch>(LastProcess(*s.Main()).threadId));
+    for (int k = 2; k <= N(); ++k) {
+        workers.push_back(std::make_unique<ThreadWatch>(s.Copy(k)->lastInit.threadId));
+    }
+    EXPECT_EQ(s.Exit(), ExitResult);
+    EXPECT_EQ(standin::ThreadCount(), threadsBefore);
+    for (const auto& w : workers) {
+        EXPECT_TRUE(w->Ended());
+    }
+    EXPECT_EQ(GetModuleHandleA(s.File("tarvex.dll").c_str()), nullptr);
+    for (int k = 2; k <= N(); ++k) {
+        EXPECT_EQ(GetModuleHandleA(s.CopyFile(k).c_str()), nullptr) << "copy " << k;
+    }
+}
+
+TEST_P(Lifecycle, CopiesExitOnTheHostThreadOnceTheirWorkersHaveEnded) {
+    Session s(N());
+    const BodyProbe* main = s.Hold("tarvex.dll");
+    std::vector<const BodyProbe*> copies;
+    for (int k = 2; k <= N(); ++k) {
+        copies.push_back(s.Hold("tarvex-" + std::to_string(k) + ".dll"));
+    }
+    s.Init();
+    s.host.Process(0);
+    std::vector<std::unique_ptr<ThreadWatch>> workers;
+    for (const BodyProbe* copy : copies) {
+        workers.push_back(std::make_unique<ThreadWatch>(copy->lastInit.threadId));
+    }
+    s.Exit();
+    EXPECT_EQ(main->exitCalls, 1);
+    EXPECT_EQ(main->lastExit.threadId, s.hostThread());
+    EXPECT_EQ(main->lastExit.table, s.host.Table());
+    for (size_t i = 0; i < copies.size(); ++i) {
+        SCOPED_TRACE("copy " + std::to_string(i + 2));
+        EXPECT_EQ(copies[i]->exitCalls, 1);
+        EXPECT_EQ(copies[i]->lastExit.threadId, s.hostThread());
+        EXPECT_EQ(copies[i]->lastExit.table, copies[i]->lastInit.table);
+        EXPECT_TRUE(workers[i]->Ended());
+    }
+}
+
+TEST_P(Lifecycle, BodyWithoutLifecycleCallbacksStillRunsOnEveryWorker) {
+    const uint32_t threadsBefore = standin::ThreadCount();
+    PluginDir dir(N(), "tarvex_nolifecycle.dll");
+    {
+        Session s(N(), dir.Path());
+        EXPECT_EQ(s.Init(), 1);
+        EXPECT_EQ(standin::ThreadCount(), threadsBefore + N());
+        s.host.Process(0);
+        for (int k = 2; k <= N(); ++k) {
+            const BodyProbe* copy = s.Copy(k);
+            ASSERT_NE(copy, nullptr) << "copy " << k;
+            ASSERT_EQ(copy->processCalls, 1);
+            EXPECT_NE(LastProcess(*copy).threadId, s.hostThread());
+        }
+        EXPECT_EQ(s.host.Update(3), 1);
+        s.host.Process(1);
+        EXPECT_EQ(s.Copy(2)->processCalls, 2) << "the update must empty the cache";
+        EXPECT_EQ(s.Exit(), 1);
+        EXPECT_EQ(standin::ThreadCount(), threadsBefore);
+        EXPECT_EQ(GetModuleHandleA(s.File("tarvex.dll").c_str()), nullptr);
+        for (int k = 2; k <= N(); ++k) {
+            EXPECT_EQ(GetModuleHandleA(s.CopyFile(k).c_str()), nullptr) << "copy " << k;
+        }
+    }
+}
+
+// A whole life through the deliverable gives what the body alone gives.
+TEST_P(Lifecycle, WholeLifeMatchesTheBodyAlone) {
+    standin::Host alone(standin::BodyPath("tarvex.dll"), standin::ClipFormat{});
+    Session s(N());
+    for (FilterTable* t : {alone.Table(), s.host.Table()}) {
+        t->ValuesA[ValueTint] = 3;
+        t->ValuesA[ValueInitResult] = 0x515;
+        t->ValuesA[ValueExitResult] = 0x616;
+    }
+    const std::vector<int32_t> frames = standin::MakeOrder(standin::Order::Sequential, 12);
+    EXPECT_EQ(s.Init(), alone.Init());
+    for (int round = 0; round < 2; ++round) {
+        const std::vector<standin::ProcessResult> want = alone.RunClip(frames);
+        const std::vector<standin::ProcessResult> got = s.host.RunClip(frames);
+        for (size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_EQ(got[i].result, want[i].result) << "round " << round << " frame " << i;
+            EXPECT_EQ(got[i].checksum, want[i].checksum) << "round " << round << " frame " << i;
+        }
+        EXPECT_EQ(s.host.Update(round + 7), alone.Update(round + 7));
+        for (FilterTable* t : {alone.Table(), s.host.Table()}) {
+            t->ValuesA[ValueTint] = 9;
+        }
+    }
+    EXPECT_EQ(s.Exit(), alone.Exit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliverables, Lifecycle, fixture::AllWorkerCounts(), fixture::WorkersName);
+
+}  // namespace
+}  // namespace workers_test

@@ -1,0 +1,126 @@
+// Formats and frames the blocks cannot take, and frames the host cannot give:
+// the plug-in falls back to running the body itself, or answers 0, and never
+// reads or writes outside its blocks.
+#include <gtest/gtest.h>
+
+#include "tests/fixture/rig_session.h"
+
+namespace processing {
+namespace {
+
+using namespace tarvex;
+
+constexpr int FrameServiceOffset = 200;
+
+class OddFrames : public testing::TestWithParam<int> {};
+
+// (MaxHeight + 8) x LineBytes does not fit 32 bits, so there are no blocks
+// and every frame runs on the host's thread. With 32 bits the product would
+// wrap to (4 + 4) x LineBytes, just what a 4-row frame needs, and the frames
+// would quietly be computed ahead.
+TEST_P(OddFrames, BlockSizeBeyond32BitsMeansNoBlocks) {
+    const int n = GetParam();
+    standin::ClipFormat clip;
+    clip.Width = clip.MaxWidth = 16;
+    clip.Height = 4;
+    clip.MaxHeight = 0x20000;
+    clip.LineBytes = 0x10000;
+    clip.FrameCount = 2 * n + 1;
+    const ClipSetup setup{clip, {{ValueResultMode, ResultFramePlus}}};
+    const std::vector<int32_t> frames = standin::MakeOrder(standin::Order::Sequential, 2 * n + 1);
+    const std::map<int32_t, FrameOutput> want = BodyAlone(setup, frames);
+
+    RigSession session(n, setup);
+    ASSERT_TRUE(session.loaded());
+    session.Init();
+    for (const standin::ProcessResult& r : session.host().RunClip(frames)) {
+        ExpectSameFrame(r, want.at(r.frame));
+        EXPECT_EQ(LastProcess(session.MainProbe()).threadId, session.host().ThreadId());
+    }
+    EXPECT_EQ(session.MainProbe().processCalls, static_cast<int32_t>(frames.size()));
+    EXPECT_EQ(session.CopyProcessCalls(), 0);
+}
+
+// Frames computed ahead at one row length are not served at another: at wider
+// rows the copy would read past the end of its block, at narrower ones it
+// would cut the rows at the wrong places.
+TEST_P(OddFrames, RowLengthChangedAfterAStepIsNotServedFromTheCache) {
+    const int n = GetParam();
+    const struct {
+        const char* name;
+        int32_t first, later;
+    } cases[] = {{"wider", 40 * 4, 1024}, {"narrower", 1024, 40 * 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipSetup before{SmallClip(), {{ValueResultMode, ResultFramePlus}}};
+        before.clip.LineBytes = c.first;
+        ClipSetup after = before;
+        after.clip.LineBytes = c.later;
+        const std::map<int32_t, FrameOutput> wantBefore = BodyAlone(before, {0});
+        const std::map<int32_t, FrameOutput> wantAfter = BodyAlone(after, {1});
+
+        RigSession session(n, before);
+        ASSERT_TRUE(session.loaded());
+        session.Init();
+        standin::Host& host = session.host();
+        ExpectSameFrame(host.Process(0), wantBefore.at(0));
+        host.SetFormat(after.clip);
+        // Frame 1 was computed ahead, but at the old rows: a miss.
+        const size_t mark = host.Log().Size();
+        ExpectSameFrame(host.Process(1), wantAfter.at(1));
+        EXPECT_GT(CountOffset(CallsSince(host.Log(), mark), FrameServiceOffset), 0u);
+    }
+}
+
+// A frame the host's frame service has no image for.
+TEST_P(OddFrames, MissingSourceImage) {
+    const int n = GetParam();
+    const int32_t last = 9;
+    const struct {
+        const char* name;
+        int32_t missing;    // the frame without an image
+        int32_t requested;  // the frame asked for
+        bool bodyRuns;      // on the host's thread, with the frame in place
+    } cases[] = {
+        {"direct path", last, last, false},
+        {"requested frame of a step", 0, 0, false},
+        {"frame ahead of the request", 1, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipSetup setup{SmallClip(last + 1), {{ValueResultMode, ResultFramePlus}}};
+        setup.overrides[c.missing].null = true;
+        const std::map<int32_t, FrameOutput> want = BodyAlone(setup, {c.requested, 1});
+
+        RigSession session(n, setup);
+        ASSERT_TRUE(session.loaded());
+        session.Init();
+        standin::Host& host = session.host();
+        const standin::ProcessResult r = host.Process(c.requested);
+        if (c.bodyRuns) {
+            ExpectSameFrame(r, want.at(c.requested));
+            EXPECT_EQ(session.MainProbe().processCalls, 1);
+            EXPECT_EQ(LastProcess(session.MainProbe()).threadId, host.ThreadId());
+        } else {
+            EXPECT_EQ(r.result, 0);
+            EXPECT_EQ(session.MainProbe().processCalls, 0);
+        }
+        EXPECT_EQ(session.CopyProcessCalls(), 0);
+
+        // Nothing was kept: the next frame goes to the host again, and is
+        // what the body alone makes of it, or has no image either.
+        const size_t mark = host.Log().Size();
+        const standin::ProcessResult next = host.Process(1);
+        EXPECT_GT(CountOffset(CallsSince(host.Log(), mark), FrameServiceOffset), 0u);
+        if (c.missing == 1) {
+            EXPECT_EQ(next.result, 0);
+        } else {
+            ExpectSameFrame(next, want.at(1));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, OddFrames, AllWorkerCounts(), WorkersName);
+
+}  // namespace
+}  // namespace processing

@@ -1,0 +1,140 @@
+// The host's frame-cache request (service 176): asked once with one frame per
+// worker and four to spare, and after that passed on only when a caller asks
+// for more frames than anyone before.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "tests/fixture/call_stub.h"
+#include "tests/fixture/rig_session.h"
+
+namespace processing {
+namespace {
+
+constexpr int CacheRequestOffset = 176;
+constexpr uint32_t StrayTable = 0x0BAD'7AB1u;  // what a caller might pass as the table
+
+class CacheRequest : public testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.loaded());
+        session.host().Services().SetHandler(CacheRequestOffset, [](const auto& args) {
+            // A host that refuses one count: the mark must rise all the same.
+            return args[3] == FailedCount() ? 0u : 0x1760'0000u + args[3];
+        });
+        session.Init();
+    }
+    static uint32_t FailedCount() { return static_cast<uint32_t>(GetParam() + 7); }
+    int32_t HookCount() const { return GetParam() + 4; }
+
+    // A request made through the plug-in's table as a body would; answers
+    // whether it reached the host, and checks what the host got if it did.
+    bool Request(HostServiceTable* proxy, int32_t count, uint32_t* answer) {
+        standin::Host& host = session.host();
+        const std::vector<uint32_t> words = {StrayTable, 111, 222, static_cast<uint32_t>(count),
+                                             333};
+        const size_t mark = host.Log().Size();
+        *answer = CallEntry(proxy->entries[CacheRequestOffset / 4], words);
+        const std::vector<standin::ServiceCall> calls = CallsSince(host.Log(), mark);
+        if (calls.empty()) {
+            return false;
+        }
+        EXPECT_EQ(calls.size(), 1u);
+        std::vector<uint32_t> expected = words;
+        expected[0] = Word(session.table());
+        EXPECT_EQ(calls[0].args, expected);
+        EXPECT_EQ(calls[0].threadId, host.ThreadId());
+        return true;
+    }
+
+    RigSession session{GetParam(), ClipSetup{SmallClip()}};
+};
+
+TEST_P(CacheRequest, FirstCallAsksBeforeAnythingElseAndLaterCallsDoNot) {
+    standin::Host& host = session.host();
+    const standin::ClipFormat clip = host.Format();
+    const std::vector<int32_t> frames = standin::MakeOrder(standin::Order::Sequential, 10);
+    for (int32_t frame : frames) {
+        SCOPED_TRACE(frame);
+        const size_t mark = host.Log().Size();
+        host.Process(frame);
+        const std::vector<standin::ServiceCall> calls = CallsSince(host.Log(), mark);
+        if (frame != 0) {
+            EXPECT_EQ(CountOffset(calls, CacheRequestOffset), 0u);
+            continue;
+        }
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls[0].offset, CacheRequestOffset);
+        EXPECT_EQ(calls[0].threadId, host.ThreadId());
+        const std::vector<uint32_t> expected = {
+            Word(session.table()), static_cast<uint32_t>(clip.MaxWidth),
+            static_cast<uint32_t>(clip.MaxHeight), static_cast<uint32_t>(HookCount()), 0};
+        EXPECT_EQ(calls[0].args, expected);
+        EXPECT_EQ(CountOffset(calls, CacheRequestOffset), 1u);
+    }
+}
+
+TEST_P(CacheRequest, PassesOnlyGrowingCountsAndKeepsTheMarkAfterExit) {
+    HostServiceTable* proxy = session.ServicesSeenByDirectFrame();
+    ASSERT_NE(proxy, nullptr);
+    const int32_t n = GetParam();
+    const struct {
+        int32_t count;
+        bool reachesHost;
+    } steps[] = {
+        {n + 4, false},   {n + 3, false}, {0, false},     {-1, false},
+        {INT_MIN, false}, {n + 5, true},  {n + 5, false}, {n + 6, true},
+        {n + 5, false},   {n + 7, true},  // the host refuses this one
+        {n + 7, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.count);
+        uint32_t answer = 0;
+        EXPECT_EQ(Request(proxy, step.count, &answer), step.reachesHost);
+        if (!step.reachesHost) {
+            EXPECT_EQ(answer, 1u);
+        } else if (static_cast<uint32_t>(step.count) == FailedCount()) {
+            EXPECT_EQ(answer, 0u);
+        } else {
+            EXPECT_EQ(answer, 0x1760'0000u + static_cast<uint32_t>(step.count));
+        }
+    }
+
+    // The exit hook frees the body but not the plug-in: its table and the
+    // host's are still there, and the mark is where it was. The forwarder
+    // only passes the old table on, it never reads through it.
+    session.Exit();
+    uint32_t answer = 0;
+    EXPECT_FALSE(Request(proxy, n + 4, &answer));
+    EXPECT_EQ(answer, 1u);
+    EXPECT_FALSE(Request(proxy, n + 7, &answer));
+    EXPECT_EQ(answer, 1u);
+    EXPECT_TRUE(Request(proxy, n + 8, &answer));
+}
+
+// A body that asks for more frames than the hook raises the mark: its request
+// comes after the hook's own within the call and reaches the host.
+TEST_P(CacheRequest, BodyRequestRaisesTheMark) {
+    session.table()->ValuesA[tarvex::ValueProcessServices] = tarvex::Service176;
+    standin::Host& host = session.host();
+    const int32_t last = host.Format().FrameCount - 1;
+    host.Process(last);
+    const std::vector<standin::ServiceCall> calls = host.Log().ByOffset(CacheRequestOffset);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].args[3], static_cast<uint32_t>(HookCount()));
+    const uint32_t base = tarvex::ProcessServiceBase + static_cast<uint32_t>(last);
+    const std::vector<uint32_t> fromBody = {Word(session.table()), base, base + 1, base + 2,
+                                            base + 3};
+    EXPECT_EQ(calls[1].args, fromBody);
+
+    HostServiceTable* proxy = tarvex::LastProcess(session.MainProbe()).hostServices;
+    uint32_t answer = 0;
+    EXPECT_FALSE(Request(proxy, static_cast<int32_t>(base + 2), &answer));
+    EXPECT_EQ(answer, 1u);
+    EXPECT_TRUE(Request(proxy, static_cast<int32_t>(base + 3), &answer));
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, CacheRequest, AllWorkerCounts(), WorkersName);
+
+}  // namespace
+}  // namespace processing

@@ -1,0 +1,132 @@
+// The service table the main body sees while the host's processing call runs:
+// every entry reaches the host's entry at the same offset with the caller's
+// words and hands back the host's answer, on the host's thread.
+#include <gtest/gtest.h>
+
+#include "standin/service_signatures.h"
+#include "tests/fixture/call_stub.h"
+#include "tests/fixture/rig_session.h"
+
+namespace processing {
+namespace {
+
+constexpr int CacheRequestOffset = 176;
+constexpr int Service180Offset = 180;
+constexpr int AnyWordsOffset = 208;
+
+uint32_t AnswerOf(int offset) {
+    return 0x6000'0000u | static_cast<uint32_t>(offset) << 12 | 0x5A5u;
+}
+
+// Distinct in every position and for every entry, and positive, so that the
+// count of a frame-cache request always grows.
+std::vector<uint32_t> WordsFor(int offset, int count) {
+    std::vector<uint32_t> words;
+    for (int j = 0; j < count; ++j) {
+        words.push_back(0x0100'0000u * static_cast<uint32_t>(j + 1) +
+                        static_cast<uint32_t>(offset) * 16 + static_cast<uint32_t>(j));
+    }
+    return words;
+}
+
+class ProxyTable : public testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.loaded());
+        session.Init();
+        proxy = session.ServicesSeenByDirectFrame();
+        ASSERT_NE(proxy, nullptr);
+    }
+    ClipSetup setup{SmallClip()};
+    RigSession session{GetParam(), setup};
+    HostServiceTable* proxy = nullptr;
+};
+
+TEST_P(ProxyTable, IsBrenniksOwnTableOnlyWhileTheCallRuns) {
+    EXPECT_NE(proxy, session.host().ServiceTablePointer());
+    EXPECT_TRUE(session.InPlugin(proxy));
+    EXPECT_EQ(session.table()->HostServices, session.host().ServiceTablePointer());
+    for (int w = ServiceEntryCount; w < ServiceTableWords; ++w) {
+        EXPECT_EQ(proxy->entries[w], nullptr) << "reserved word " << w;
+    }
+}
+
+TEST_P(ProxyTable, EveryEntryPassesItsWordsAndTheHostsAnswer) {
+    standin::Host& host = session.host();
+    for (const standin::ServiceSignature& sig : standin::ServiceSignatures) {
+        if (sig.offset != AnyWordsOffset) {
+            host.Services().SetHandler(
+                sig.offset, [offset = sig.offset](const auto&) { return AnswerOf(offset); });
+        }
+    }
+    for (const standin::ServiceSignature& sig : standin::ServiceSignatures) {
+        if (sig.offset == AnyWordsOffset) {
+            continue;
+        }
+        SCOPED_TRACE(sig.offset);
+        const std::vector<uint32_t> words = WordsFor(sig.offset, sig.argCount);
+        const size_t mark = host.Log().Size();
+        const uint32_t answer = CallEntry(proxy->entries[sig.offset / 4], words);
+        const std::vector<standin::ServiceCall> calls = CallsSince(host.Log(), mark);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].offset, sig.offset);
+        EXPECT_EQ(calls[0].threadId, host.ThreadId());
+        std::vector<uint32_t> expected = words;
+        // These two go out with the FilterTable of the processing call.
+        if (sig.offset == CacheRequestOffset || sig.offset == Service180Offset) {
+            expected[0] = Word(session.table());
+        }
+        EXPECT_EQ(calls[0].args, expected);
+        EXPECT_EQ(answer, AnswerOf(sig.offset));
+    }
+
+    // The host's table ends at a no-access page: a clip after the sweep shows
+    // that nothing beyond its last entry was read on the way.
+    host.Services().ClearHandlers();
+    std::vector<int32_t> frames = standin::MakeOrder(standin::Order::Sequential, 10);
+    frames.pop_back();  // the last frame already ran
+    const std::map<int32_t, FrameOutput> want = BodyAlone(setup, frames);
+    for (const standin::ProcessResult& r : host.RunClip(frames)) {
+        ExpectSameFrame(r, want.at(r.frame));
+    }
+}
+
+// The host's own entry is called the same way first: it shows what the stub
+// and the recording entry report for a call that reaches the host directly.
+TEST_P(ProxyTable, EntryAt208HandsOnAnyWordsInPlaceAndReturnsToTheCaller) {
+    standin::Host& host = session.host();
+    const struct {
+        const char* name;
+        const void* entry;
+    } targets[] = {{"host's own entry", host.ServiceTablePointer()->entries[AnyWordsOffset / 4]},
+                   {"proxy entry", proxy->entries[AnyWordsOffset / 4]}};
+    for (const auto& target : targets) {
+        for (uint32_t count = 0; count <= 12; ++count) {
+            SCOPED_TRACE(testing::Message() << target.name << ", " << count << " words");
+            std::vector<uint32_t> words = {count};
+            for (uint32_t j = 0; j < count; ++j) {
+                words.push_back(0x2080'0000u + 0x100u * count + j);
+            }
+            const uint32_t answer = 0x2080'0000u ^ count;
+            host.Services().SetHandler(AnyWordsOffset, [answer](const auto&) { return answer; });
+            const size_t mark = host.Log().Size();
+            StubFrame frame{};
+            const uint32_t got = CallPushingWords(target.entry, words.data(),
+                                                  static_cast<uint32_t>(words.size()), &frame);
+            const std::vector<standin::ServiceCall> calls = CallsSince(host.Log(), mark);
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].offset, AnyWordsOffset);
+            EXPECT_EQ(calls[0].threadId, host.ThreadId());
+            EXPECT_EQ(calls[0].args, words);
+            EXPECT_EQ(calls[0].argAddress, frame.argAddress);
+            EXPECT_EQ(calls[0].returnAddress, frame.returnAddress);
+            EXPECT_EQ(frame.stackAfter, frame.argAddress);
+            EXPECT_EQ(got, answer);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, ProxyTable, AllWorkerCounts(), WorkersName);
+
+}  // namespace
+}  // namespace processing
