@@ -26,10 +26,12 @@ function(brennik_add_deliverable n)
   target_compile_options(${core} PRIVATE ${BRENNIK_LEAN_OPTIONS})
   target_include_directories(${core} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${core} PUBLIC shlwapi user32)
+  brennik_c_text("${BRENNIK_BODY_NAME_TEXT}" name)
+  brennik_c_text("${BRENNIK_BODY_SECOND_TEXT}" second)
   target_compile_definitions(${core} PUBLIC
     BRENNIK_WORKER_COUNT=${n}
-    BRENNIK_BODY_NAME_TEXT="${BRENNIK_BODY_NAME_TEXT}"
-    BRENNIK_BODY_SECOND_TEXT="${BRENNIK_BODY_SECOND_TEXT}")
+    BRENNIK_BODY_NAME_TEXT="${name}"
+    BRENNIK_BODY_SECOND_TEXT="${second}")
 
   set(plugin brennik_w${n})
   add_library(${plugin} SHARED ${PROJECT_SOURCE_DIR}/shell/module_entry.cpp

@@ -1,29 +1,22 @@
 # Release archives, one per deliverable, made with every build (target
-# `release`): build/release/Brennik-<version>-w<n>.zip, each holding one folder
-# Brennik-<version>-w<n>/ with the plug-in, the install helper, the user guides
-# and the licence.
+# `release`): build/release/<stem>-w<n>.zip, each holding one folder
+# <stem>-w<n>/ with the plug-in, the install helper, the user guides and the
+# licence. The stem names the body the build is made for
+# (Brennik-<version>-for-<body>), or says that it is a test build
+# (Brennik-<version>-TEST-BUILD); see cmake/BrennikBodyName.cmake.
 set(BRENNIK_RELEASE_DIR ${CMAKE_BINARY_DIR}/release)
 set(BRENNIK_RELEASE_COMMON_DIR ${BRENNIK_RELEASE_DIR}/common)
 
-# The files every archive holds besides Brennik.auf, in the form they ship in:
-# CRLF line ends, because the users are on Windows and cmd.exe reads a batch
-# file with bare LF line ends unreliably; the guides with a UTF-8 byte order
-# mark, so that older text editors on a Japanese system do not take them for
-# Shift-JIS, and as .txt, which opens on a double click.
-#
-# brennik_release_text(<source> <name> [BOM]) writes <name> into the common
-# directory at configure time, and only when its content changes, so the
-# archives are remade only when something in them changed.
+include(${PROJECT_SOURCE_DIR}/cmake/BrennikReleaseText.cmake)
+
+# brennik_release_text(<source> <name> [BOM] [CONFIGURE]) writes <name> into the
+# common directory at configure time in the form it ships in (see
+# cmake/BrennikReleaseText.cmake: CRLF line ends, the guides as .txt with a
+# byte order mark, which open on a double click), and only when its content
+# changes, so the archives are remade only when something in them changed.
 function(brennik_release_text source name)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "BOM" "" "")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-  # file(READ) drops CR characters: every line end comes back as a bare LF.
-  file(READ ${source} text)
-  string(REPLACE "\n" "\r\n" text "${text}")
-  if(arg_BOM)
-    string(ASCII 239 187 191 bom)
-    string(PREPEND text "${bom}")
-  endif()
+  brennik_release_text_content(${source} text ${ARGN} TEST_BUILD ${BRENNIK_TEST_BUILD})
   set(target ${BRENNIK_RELEASE_COMMON_DIR}/${name})
   # Written beside the target and copied only when different, so that an
   # unchanged file keeps its time stamp.
@@ -33,8 +26,8 @@ function(brennik_release_text source name)
 endfunction()
 
 brennik_release_text(${PROJECT_SOURCE_DIR}/release/install-copies.cmd install-copies.cmd)
-brennik_release_text(${PROJECT_SOURCE_DIR}/docs/guide-ja.md guide-ja.txt BOM)
-brennik_release_text(${PROJECT_SOURCE_DIR}/docs/guide-en.md guide-en.txt BOM)
+brennik_release_text(${PROJECT_SOURCE_DIR}/docs/guide-ja.md guide-ja.txt BOM CONFIGURE)
+brennik_release_text(${PROJECT_SOURCE_DIR}/docs/guide-en.md guide-en.txt BOM CONFIGURE)
 brennik_release_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
 set(BRENNIK_RELEASE_COMMON_FILES install-copies.cmd guide-ja.txt guide-en.txt LICENSE.txt)
 
@@ -43,7 +36,7 @@ set(stage ${BRENNIK_RELEASE_DIR}/stage)
 file(MAKE_DIRECTORY ${stage})
 set(archives)
 foreach(n IN LISTS BRENNIK_WORKER_COUNTS)
-  set(name Brennik-${PROJECT_VERSION}-w${n})
+  set(name ${BRENNIK_RELEASE_STEM}-w${n})
   set(archive ${BRENNIK_RELEASE_DIR}/${name}.zip)
   set(copies)
   set(entries ${name}/Brennik.auf)
@@ -69,3 +62,12 @@ foreach(n IN LISTS BRENNIK_WORKER_COUNTS)
   list(APPEND archives ${archive})
 endforeach()
 add_custom_target(release ALL DEPENDS ${archives})
+
+# Archives of an earlier configuration (another body, another version) would
+# stand beside the new ones looking just as current: they go.
+file(GLOB earlier ${BRENNIK_RELEASE_DIR}/*.zip)
+foreach(old IN LISTS earlier)
+  if(NOT old IN_LIST archives)
+    file(REMOVE ${old})
+  endif()
+endforeach()

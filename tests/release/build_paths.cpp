@@ -35,3 +35,7 @@ std::string DeliverablePath(int workers) {
 std::string InstallHelperPath() {
     return FromProgramDirectory(BRENNIK_INSTALL_HELPER_FROM_BIN);
 }
+
+std::string ReleaseCommonPath(const std::string& name) {
+    return FromProgramDirectory(BRENNIK_GUIDES_FROM_BIN "/" + name);
+}

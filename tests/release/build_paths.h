@@ -13,3 +13,6 @@ std::string DeliverablePath(int workers);
 
 // The install helper as it goes into the release archives.
 std::string InstallHelperPath();
+
+// A file that every release archive holds, as the build made it.
+std::string ReleaseCommonPath(const std::string& name);

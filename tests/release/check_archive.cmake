@@ -1,14 +1,37 @@
-# Checks one release archive: exactly the expected entries under one top
-# folder, the plug-in byte for byte the deliverable it was made for, and every
-# text the source file with CRLF line ends (and a byte order mark on the guides).
-# -DARCHIVE=<zip> -DTOP=<folder> -DPLUGIN=<deliverable> -DSOURCE_DIR=<repo>
-# -DSCRATCH=<directory to extract into>
+# Checks one release archive: its name and its top folder name the body the
+# build is made for (or say that it is a test build), it holds exactly the
+# expected entries under that folder, the plug-in is byte for byte the
+# deliverable it was made for, every text is its source file in the form it
+# ships in, and each guide's first screen names the body with both its texts.
+# -DARCHIVE=<zip> -DWORKERS=<n> -DVERSION=<project version> -DPLUGIN=<deliverable>
+# -DSOURCE_DIR=<repo> -DSCRATCH=<directory to extract into>
+# -DBRENNIK_BODY_NAME_TEXT=<text> -DBRENNIK_BODY_SECOND_TEXT=<text>
+# -DBRENNIK_BODY_FILE_NAME=<override or empty>
 cmake_minimum_required(VERSION 3.25)
+include(${SOURCE_DIR}/cmake/BrennikBodyName.cmake)
+include(${SOURCE_DIR}/cmake/BrennikReleaseText.cmake)
 
+# The archive's own name, read from the file and not from the build's
+# variables: a test build says so, any other names its body after "for-".
+get_filename_component(archive_name ${ARCHIVE} NAME)
+brennik_is_test_build("${BRENNIK_BODY_NAME_TEXT}" "${BRENNIK_BODY_SECOND_TEXT}" test_build)
+if(test_build)
+  set(name_pattern "^Brennik-${VERSION}-TEST-BUILD-w${WORKERS}[.]zip$")
+else()
+  brennik_body_file_name("${BRENNIK_BODY_NAME_TEXT}" "${BRENNIK_BODY_FILE_NAME}" short)
+  set(name_pattern "^Brennik-${VERSION}-for-${short}-w${WORKERS}[.]zip$")
+endif()
+if(NOT archive_name MATCHES "${name_pattern}")
+  message(FATAL_ERROR "archive name ${archive_name} does not match ${name_pattern}")
+endif()
+string(REGEX REPLACE "[.]zip$" "" TOP "${archive_name}")
+string(REGEX REPLACE "-w${WORKERS}$" "" BRENNIK_RELEASE_STEM "${TOP}")
+
+# name in the archive | source | form
 set(texts
   "install-copies.cmd|release/install-copies.cmd|PLAIN"
-  "guide-ja.txt|docs/guide-ja.md|BOM"
-  "guide-en.txt|docs/guide-en.md|BOM"
+  "guide-ja.txt|docs/guide-ja.md|BOM,CONFIGURE"
+  "guide-en.txt|docs/guide-en.md|BOM,CONFIGURE"
   "LICENSE.txt|LICENSE|PLAIN")
 
 set(expected ${TOP}/Brennik.auf)
@@ -46,24 +69,44 @@ if(differs)
   message(FATAL_ERROR "Brennik.auf in ${ARCHIVE} is not ${PLUGIN}")
 endif()
 
-string(ASCII 239 187 191 bom)
 foreach(entry IN LISTS texts)
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 name)
   list(GET entry 1 source)
-  list(GET entry 2 mark)
+  list(GET entry 2 form)
+  string(REPLACE "PLAIN" "" form "${form}")
+  string(REPLACE "," ";" form "${form}")
+  brennik_release_text_content(${SOURCE_DIR}/${source} text ${form} TEST_BUILD ${test_build})
   # file(READ) drops CR characters, so the comparison is made on the files.
-  file(READ ${SOURCE_DIR}/${source} text)
-  string(REPLACE "\n" "\r\n" text "${text}")
-  if(mark STREQUAL "BOM")
-    string(PREPEND text "${bom}")
-  endif()
   file(WRITE ${SCRATCH}/expected-${name} "${text}")
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${unpacked}/${name}
                           ${SCRATCH}/expected-${name}
                   RESULT_VARIABLE differs)
   if(differs)
-    message(FATAL_ERROR "${name} in ${ARCHIVE} is not ${source} with CRLF line ends (${mark})")
+    message(FATAL_ERROR "${name} in ${ARCHIVE} is not ${source} in its shipped form (${form})")
+  endif()
+  file(READ ${unpacked}/${name} shipped)
+  if(shipped MATCHES "@BRENNIK_[A-Z_]*@|<!-- /?(test|body)-build -->")
+    message(FATAL_ERROR "${name} in ${ARCHIVE} still holds a build marker: ${CMAKE_MATCH_0}")
+  endif()
+endforeach()
+
+# What a user sees first when opening a guide: its first 25 lines name the body
+# by both its texts, and say whether this is a test build.
+foreach(guide guide-ja.txt guide-en.txt)
+  file(STRINGS ${unpacked}/${guide} lines LIMIT_COUNT 25 ENCODING UTF-8)
+  string(JOIN "\n" first_screen ${lines})
+  foreach(text "${BRENNIK_BODY_NAME_TEXT}" "${BRENNIK_BODY_SECOND_TEXT}")
+    string(FIND "${first_screen}" ": ${text}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "the first screen of ${guide} does not name the body's text \"${text}\"")
+    endif()
+  endforeach()
+  string(FIND "${first_screen}" "TEST BUILD" at)
+  if(test_build AND at EQUAL -1)
+    message(FATAL_ERROR "the first screen of ${guide} does not say that this is a test build")
+  elseif(NOT test_build AND NOT at EQUAL -1)
+    message(FATAL_ERROR "the first screen of ${guide} calls a build for a real body a test build")
   endif()
 endforeach()
 message(STATUS "${ARCHIVE}: ${entries}")

@@ -10,12 +10,12 @@ namespace {
 // 1 January 2001, in the 100 ns units of FILETIME.
 constexpr uint64_t LongAgo = 126227808000000000ull;
 
-std::string ReadAll(const std::string& path) {
+}  // namespace
+
+std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-}  // namespace
 
 ScratchFolder::ScratchFolder(const std::string& label) {
     char temp[MAX_PATH] = {};
@@ -60,7 +60,7 @@ std::map<std::string, FileState> ScratchFolder::Snapshot() const {
     do {
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
             FileState& state = files[found.cFileName];
-            state.bytes = ReadAll(path_ + "\\" + found.cFileName);
+            state.bytes = ReadFileBytes(path_ + "\\" + found.cFileName);
             state.lastWrite = (static_cast<uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) |
                               found.ftLastWriteTime.dwLowDateTime;
         }

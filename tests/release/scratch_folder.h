@@ -6,6 +6,9 @@
 #include <map>
 #include <string>
 
+// A file's bytes; empty when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+
 struct FileState {
     std::string bytes;
     uint64_t lastWrite = 0;

@@ -8,6 +8,7 @@
 
 #include "tests/fixture/worker_counts.h"
 #include "tests/release/build_paths.h"
+#include "tests/release/scratch_folder.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_P(VersionResource, TextsAreInTheOneDeclaredLanguage) {
     EXPECT_EQ(pair[1], 1200);
 }
 
-TEST_P(VersionResource, TextsNameTheProductAndThisBuildsWorkerCount) {
+TEST_P(VersionResource, TextsNameTheProduct) {
     const std::string n = std::to_string(GetParam());
     struct Field {
         const char* name;
@@ -80,8 +81,6 @@ TEST_P(VersionResource, TextsNameTheProductAndThisBuildsWorkerCount) {
         {"CompanyName", "The Brennik developers"},
         {"FileVersion", BRENNIK_PROJECT_VERSION},
         {"ProductVersion", BRENNIK_PROJECT_VERSION},
-        {"FileDescription",
-         "Brennik: runs the filter body on " + n + " frames at once (" + n + " workers)"},
     };
     for (const Field& field : fields) {
         EXPECT_EQ(Text(field.name), field.expected) << field.name;
@@ -91,7 +90,37 @@ TEST_P(VersionResource, TextsNameTheProductAndThisBuildsWorkerCount) {
     EXPECT_NE(copyright.find("MIT"), std::string::npos) << copyright;
 }
 
+// The description is what a user picks a build by: the body it is made for (or
+// that it is a test build, good for nothing else) and its worker count.
+TEST_P(VersionResource, DescriptionNamesTheBodyAndTheWorkerCount) {
+    const std::string n = std::to_string(GetParam());
+    const std::string description = Text("FileDescription");
+    const std::string workers =
+        "runs the filter body on " + n + " frames at once (" + n + " workers)";
+    const char* const body = BRENNIK_TEST_BUILD
+                                 ? "Brennik TEST BUILD, for the test body only, not for a real "
+                                   "tarvex.dll"
+                                 : "Brennik for " BRENNIK_BODY_NAME_TEXT
+                                   " (" BRENNIK_BODY_SECOND_TEXT ")";
+    EXPECT_EQ(description, std::string(body) + ": " + workers);
+}
+
 INSTANTIATE_TEST_SUITE_P(Deliverables, VersionResource, fixture::AllWorkerCounts(),
                          fixture::WorkersName);
+
+// Both guides quote the w3 build's description as the example of what the
+// properties page shows; it must be what the file really says.
+class GuideQuote : public VersionResource {};
+
+TEST_P(GuideQuote, BothGuidesQuoteTheDescriptionAsTheFileHasIt) {
+    const std::string quoted = "    " + Text("FileDescription") + "\r\n";
+    for (const char* guide : {"guide-ja.txt", "guide-en.txt"}) {
+        const std::string text = ReadFileBytes(ReleaseCommonPath(guide));
+        ASSERT_FALSE(text.empty()) << guide;
+        EXPECT_NE(text.find(quoted), std::string::npos) << guide << " lacks" << quoted;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeWorkers, GuideQuote, testing::Values(3));
 
 }  // namespace
