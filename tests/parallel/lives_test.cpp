@@ -1,0 +1,169 @@
+// Many lives of each deliverable in one process, from load to free, with and
+// without the table, init, frames, update and exit: together they must give
+// back every thread, handle and committed page they took. What the system
+// itself keeps is measured on the body modules alone, loaded and freed as
+// often as the lives load them; the plug-in never serves as its own baseline.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "standin/host.h"
+#include "standin/process_stats.h"
+#include "testbody/tarvex_controls.h"
+#include "tests/fixture/clip.h"
+#include "tests/parallel/case_catalog.h"
+#include "tests/parallel/case_runner.h"
+#include "tests/parallel/watchdog.h"
+
+namespace parallel_test {
+namespace {
+
+constexpr int Lives = 100;
+// What the lives may hold beyond the same loads of the body modules: no thread,
+// no handle, and two 64 KiB steps of a heap's growth (under Wine 8 one such step
+// is seen once in a process, after however many lives). One life's look-ahead
+// blocks (2 x (WorkerCount - 1) blocks of 136 rows of 2 KB) are far beyond
+// this, and so is 1.5 KiB left by each of the lives.
+constexpr int64_t HandleSlack = 0;
+constexpr int64_t CommittedSlack = 128 * 1024;
+
+// The steps of a life beyond the load and the free.
+enum LifeStep : unsigned {
+    GetTable = 1u << 0,  // GetFilterTable, which loads the main body
+    Init = 1u << 1,      // starts the workers and loads the numbered copies
+    Frames = 1u << 2,    // steps, hits and a direct call, with host services
+    Update = 1u << 3,
+    Exit = 1u << 4,
+};
+
+struct LifeShape {
+    const char* name;
+    unsigned steps;
+};
+
+const LifeShape Shapes[] = {
+    {"LoadAndFree", 0},
+    {"TableAndExit", GetTable | Exit},
+    {"InitAndExit", GetTable | Init | Exit},
+    {"WholeLife", GetTable | Init | Frames | Update | Exit},
+};
+
+// Frames large enough that the look-ahead blocks of one life are beyond the slack.
+standin::ClipFormat LifeClip(int n) {
+    return fixture::MakeClip(512, 128, 0, 3 * n + 1);
+}
+
+void LoadAndFree(const std::string& path) {
+    const HMODULE module = LoadLibraryA(path.c_str());
+    ASSERT_NE(module, nullptr) << path << ": error " << GetLastError();
+    FreeLibrary(module);
+}
+
+void Live(int n, unsigned steps) {
+    if ((steps & GetTable) == 0) {
+        LoadAndFree(RigPlugin(n));
+        return;
+    }
+    const standin::ClipFormat clip = LifeClip(n);
+    standin::Host host(RigPlugin(n), clip);
+    ASSERT_TRUE(host.Loaded());
+    host.Table()->ValuesA[tarvex::ValueProcessServices] = static_cast<int32_t>(tarvex::AllServices);
+    if ((steps & Init) != 0) {
+        ASSERT_TRUE(host.Init().has_value());
+    }
+    if ((steps & Frames) != 0) {
+        // Consecutive frames make steps and hits; frame 0 again after them is
+        // a step of its own.
+        for (int32_t f = 0; f < clip.FrameCount; ++f) {
+            ASSERT_TRUE(host.Process(f).called);
+        }
+    }
+    if ((steps & Update) != 0) {
+        ASSERT_TRUE(host.Update(1).has_value());
+    }
+    if ((steps & Frames) != 0) {
+        ASSERT_TRUE(host.Process(0).called);
+    }
+    if ((steps & Exit) != 0) {
+        ASSERT_EQ(host.Exit(), tarvex::ExitResult);
+    }
+}
+
+// The body modules a life loads besides the plug-in: the main body with the
+// table, the numbered copies at init.
+void LoadAndFreeBodies(int n, unsigned steps) {
+    if ((steps & GetTable) != 0) {
+        LoadAndFree(standin::RigPath(n, "tarvex.dll"));
+    }
+    for (int k = 2; k <= n && (steps & Init) != 0; ++k) {
+        LoadAndFree(standin::RigPath(n, ("tarvex-" + std::to_string(k) + ".dll").c_str()));
+    }
+}
+
+struct Held {
+    int64_t committed;
+    int64_t handles;
+    int64_t threads;
+
+    Held operator-(const Held& earlier) const {
+        return {committed - earlier.committed, handles - earlier.handles,
+                threads - earlier.threads};
+    }
+};
+
+Held HeldNow() {
+    return {static_cast<int64_t>(standin::CommittedPrivateBytes()),
+            static_cast<int64_t>(standin::OpenHandleCount()),
+            static_cast<int64_t>(standin::ThreadCount())};
+}
+
+using LivesParam = std::tuple<int, LifeShape>;
+
+class RepeatedLives : public testing::TestWithParam<LivesParam> {};
+
+TEST_P(RepeatedLives, GiveBackEveryThreadHandleAndPage) {
+    const auto& [n, shape] = GetParam();
+    const Watchdog watchdog(3 * 60 * 1000,
+                            std::string("the ") + shape.name + " lives of W" + std::to_string(n));
+    // One of each first: what a process sets up once and keeps (its heap, the
+    // loader's caches) is no life's to give back.
+    Live(n, shape.steps);
+    LoadAndFreeBodies(n, shape.steps);
+    ASSERT_FALSE(HasFatalFailure());
+
+    const Held start = HeldNow();
+    for (int i = 0; i < Lives && !HasFatalFailure(); ++i) {
+        LoadAndFreeBodies(n, shape.steps);
+    }
+    const Held bodies = HeldNow();
+    for (int i = 0; i < Lives && !HasFatalFailure(); ++i) {
+        Live(n, shape.steps);
+    }
+    const Held lives = HeldNow();
+    ASSERT_FALSE(HasFatalFailure());
+
+    const Held baseline = bodies - start;
+    const Held cost = lives - bodies;
+    EXPECT_EQ(cost.threads, 0);
+    EXPECT_LE(cost.handles, baseline.handles + HandleSlack)
+        << Lives << " lives against " << Lives << " loads of the body modules";
+    EXPECT_LE(cost.committed, baseline.committed + CommittedSlack)
+        << Lives << " lives against " << Lives << " loads of the body modules";
+    std::printf("%d lives of %s: %lld handles, %lld bytes committed; %d body loads: %lld, %lld\n",
+                Lives, shape.name, static_cast<long long>(cost.handles),
+                static_cast<long long>(cost.committed), Lives,
+                static_cast<long long>(baseline.handles),
+                static_cast<long long>(baseline.committed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliverables, RepeatedLives,
+                         testing::Combine(AllWorkerCounts(), testing::ValuesIn(Shapes)),
+                         [](const testing::TestParamInfo<LivesParam>& info) {
+                             return WorkersLabel(std::get<0>(info.param)) +
+                                    std::get<1>(info.param).name;
+                         });
+
+}  // namespace
+}  // namespace parallel_test
