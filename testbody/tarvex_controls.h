@@ -29,11 +29,18 @@ enum ValueIndex : int {
     ValueExitResult = 9,       // 0 = ExitResult, otherwise what exit returns
     ValueUpdateResult = 10,    // 0 = UpdateResultBase + argument, otherwise what update returns
     ValueTint = 11,            // added to every processed byte
+    ValueVisible = 12,         // 0 = off, otherwise visible mode (see VisibleMixBits)
     // Cache-key checks: non-zero mixes the call's MaxWidth, MaxHeight,
     // FrameCount and HostHandle into every processed byte, so a body that
     // sees them shows when a frame computed for other ones is served.
     ValueSeesClipFields = 15,
 };
+
+// With ValueVisible set, each processed byte keeps the blurred source in its
+// high bits and takes only its lowest two bits from the full mix (frame
+// number, values, data block, services, workload): the cost and the
+// frame-to-frame difference stay, and a person still sees the picture.
+constexpr uint8_t VisibleMixBits = 0x03;
 
 enum ExchangeMode : int32_t {
     ExchangeOff = 0,         // result written in place into Image

@@ -1,8 +1,10 @@
 // The processing callback: a horizontal 3-tap blur through one scratch row,
 // then a per-byte mix of the frame number, the values, the data block and the
-// answers of the host services. Like the single-threaded filters it stands in
-// for, it keeps its working state in module-wide variables: two threads
-// running the same module at once spoil each other's rows.
+// answers of the host services (in visible mode only the lowest bits of each
+// byte come from the mix, so the blurred picture shows). Like the
+// single-threaded filters it stands in for, it keeps its working state in
+// module-wide variables: two threads running the same module at once spoil
+// each other's rows.
 #include <windows.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@ struct Work {
     int32_t width;
     int32_t rowBytes;
     int32_t workload;
+    bool visible;
     uint8_t tint;
     uint8_t frameMix[4];
     uint8_t serviceMix[4];
@@ -51,6 +54,7 @@ void Prepare(const FilterTable* table, const FrameProcInfo* info, uint32_t servi
     Current.width = std::clamp(info->Width, 0, MaxProcessedWidth);
     Current.rowBytes = std::clamp(Current.width * 4, 0, std::max(info->LineBytes, 0));
     Current.workload = std::max(ValueAt(table, ValueWorkload), 0);
+    Current.visible = ValueAt(table, ValueVisible) != 0;
     Current.tint = static_cast<uint8_t>(ValueAt(table, ValueTint));
     uint32_t frameMix = HashFrame(info->Frame);
     if (ValueAt(table, ValueSeesClipFields) != 0) {
@@ -90,13 +94,18 @@ void ProcessRow(const uint8_t* source, uint8_t* target, int32_t y) {
         const int32_t c = i % 4;
         const int left = ScratchRow[(x > 0 ? x - 1 : 0) * 4 + c];
         const int right = ScratchRow[(x < last ? x + 1 : last) * 4 + c];
-        uint32_t v = (left + 2 * ScratchRow[i] + right + 2) >> 2;
-        v += Current.valuesB[(x + c) % ValueCountB] + Current.tint + Current.frameMix[c];
+        const uint32_t blurred = (left + 2 * ScratchRow[i] + right + 2) >> 2;
+        uint32_t v =
+            blurred + Current.valuesB[(x + c) % ValueCountB] + Current.tint + Current.frameMix[c];
         if (Current.blockSize > 0) {
             v ^= Current.block[(i + y * 13) % Current.blockSize];
         }
         v ^= Current.serviceMix[c];
-        target[i] = Burn(static_cast<uint8_t>(v), Current.workload);
+        const uint8_t mixed = Burn(static_cast<uint8_t>(v), Current.workload);
+        target[i] =
+            Current.visible
+                ? static_cast<uint8_t>((blurred & ~VisibleMixBits) | (mixed & VisibleMixBits))
+                : mixed;
     }
 }
 

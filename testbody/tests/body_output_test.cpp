@@ -2,6 +2,7 @@
 // rows and bytes in use, and left where Image names it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "body_fixture.h"
@@ -68,14 +69,46 @@ TEST_F(BodyOutput, EachInputChangesTheOutput) {
          }},
     };
     const Geometry g = Geometries[0];
-    TestFrame reference(g.width, g.height, g.lineBytes, 4);
-    Process(&copy.table, reference);
-    for (const Change& change : changes) {
-        TableCopy changed(copy.table);
-        TestFrame frame(g.width, g.height, g.lineBytes, 4);
-        change.apply(changed, frame);
-        Process(&changed.table, frame);
-        EXPECT_NE(Visible(reference), Visible(frame)) << change.what;
+    // In visible mode too: there only the lowest bits of each byte carry the mix.
+    for (int32_t visible : {0, 1}) {
+        copy.valuesA[ValueVisible] = visible;
+        TestFrame reference(g.width, g.height, g.lineBytes, 4);
+        Process(&copy.table, reference);
+        for (const Change& change : changes) {
+            TableCopy changed(copy.table);
+            TestFrame frame(g.width, g.height, g.lineBytes, 4);
+            change.apply(changed, frame);
+            Process(&changed.table, frame);
+            EXPECT_NE(Visible(reference), Visible(frame)) << change.what << ", visible " << visible;
+        }
+    }
+}
+
+TEST_F(BodyOutput, VisibleModeKeepsTheBlurredSourceAboveTheMixBits) {
+    const Geometry g = Geometries[0];
+    copy.valuesA[ValueWorkload] = 3;
+    TestFrame mixedFrame(g.width, g.height, g.lineBytes, 4);
+    Process(&copy.table, mixedFrame);
+    copy.valuesA[ValueVisible] = 1;
+    TestFrame visibleFrame(g.width, g.height, g.lineBytes, 4);
+    Process(&copy.table, visibleFrame);
+
+    const std::vector<uint8_t> source = visibleFrame.Source();
+    const std::vector<uint8_t> mixed = Visible(mixedFrame);
+    const std::vector<uint8_t> shown = Visible(visibleFrame);
+    const auto at = [&](int y, int x, int c) {
+        x = std::clamp(x, 0, g.width - 1);
+        return static_cast<int>(source[y * g.lineBytes + x * 4 + c]);
+    };
+    size_t k = 0;
+    for (int y = 0; y < g.height; ++y) {
+        for (int x = 0; x < g.width; ++x) {
+            for (int c = 0; c < 4; ++c, ++k) {
+                const int blurred = (at(y, x - 1, c) + 2 * at(y, x, c) + at(y, x + 1, c) + 2) >> 2;
+                const int expected = (blurred & ~VisibleMixBits) | (mixed[k] & VisibleMixBits);
+                ASSERT_EQ(shown[k], expected) << "x " << x << " y " << y << " channel " << c;
+            }
+        }
     }
 }
 
