@@ -44,6 +44,9 @@ ClipDriver::ClipDriver(const Subject& subject, PictureSource& source, const Body
     }
     source_.ServeThrough(host_.Services());
     table->ValuesA[tarvex::ValueWorkload] = settings.workload;
+    if (table->ValueCountA > tarvex::ValueVisible) {
+        table->ValuesA[tarvex::ValueVisible] = settings.visible ? 1 : 0;
+    }
     if (settings.plainMix) {
         // Brennik hands both on to the numbered copies at every call.
         for (int32_t i = 0; table->ValuesB != nullptr && i < table->ValueCountB; ++i) {

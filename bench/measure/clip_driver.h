@@ -25,6 +25,9 @@ struct BodySettings {
     // Zero ValuesB and the data block, which the body otherwise mixes into
     // every byte as a fine pattern: the processed picture stays recognisable.
     bool plainMix = false;
+    // The test body's visible mode: the mix decides only the lowest bits of
+    // each byte, so the output shows the blurred picture (same cost).
+    bool visible = false;
 };
 
 struct CallResult {

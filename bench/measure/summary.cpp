@@ -1,6 +1,8 @@
 #include "bench/measure/summary.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace measure {
 
@@ -16,6 +18,17 @@ Summary Summarize(std::vector<double> values) {
     s.min = values.front();
     s.max = values.back();
     return s;
+}
+
+const char* Spread(const char* format, const Summary& s) {
+    // A small ring, so a few of these can stand in one printf.
+    static char ring[8][96];
+    static int next = 0;
+    char* out = ring[next];
+    next = (next + 1) % 8;
+    const std::string pattern = std::string(format) + " (" + format + ".." + format + ")";
+    std::snprintf(out, sizeof ring[0], pattern.c_str(), s.median, s.min, s.max);
+    return out;
 }
 
 }  // namespace measure

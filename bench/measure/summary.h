@@ -15,4 +15,8 @@ struct Summary {
 // The median of an even count is the mean of the two middle values.
 Summary Summarize(std::vector<double> values);
 
+// "median (min..max)" with the given printf format for each figure; the text
+// stays valid for the next seven calls.
+const char* Spread(const char* format, const Summary& s);
+
 }  // namespace measure

@@ -1,8 +1,6 @@
 // brennik_bench: the same frames through the test body alone and through each
 // deliverable in the stand-in host, for scaling, overhead and memory.
-//
-//   brennik_bench [--frames N] [--workload W] [--overhead-frames N] [--repeat R]
-//                 [--size WxH] [--only scaling|overhead|memory]
+// --help lists the options with their defaults.
 #include <fcntl.h>
 #include <io.h>
 
@@ -10,9 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "bench/measure/clip_options.h"
 #include "bench/measure/machine.h"
+#include "bench/measure/option_table.h"
+#include "bench/measure/workload_cost.h"
 #include "bench/src/bench_options.h"
 #include "bench/src/memory.h"
 #include "bench/src/overhead.h"
@@ -20,11 +20,30 @@
 
 namespace {
 
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: brennik_bench [--frames N] [--workload W] [--overhead-frames N]\n"
-                 "                     [--repeat R] [--size WxH] "
-                 "[--only scaling|overhead|memory]\n");
+std::vector<measure::Option> OptionsOf(bench::Options& o, std::string& only) {
+    return {
+        {"--frames", "N", "timed frames per run of the scaling section", &o.frames},
+        {"--workload", "W", "test body workload of the scaling section", &o.workload},
+        {"--overhead-frames", "N", "timed frames per run of the overhead section (workload 0)",
+         &o.overheadFrames},
+        {"--repeat", "R", "runs of each section; every figure is their median and range",
+         &o.repeat},
+        {"--size", "WxH", "frame size", nullptr, &o.clip},
+        {"--only", "SECTION", "one section: scaling, overhead or memory", nullptr, nullptr, &only},
+    };
+}
+
+void Help(const bench::Options& o, const std::vector<measure::Option>& options) {
+    std::printf(
+        "usage: tools/bench.sh [OPTION...]\n"
+        "Measures, on the same frames, the speedup of each deliverable over the test body\n"
+        "alone beside N plain threads running N body copies without Brennik (scaling), the\n"
+        "cost Brennik adds per frame and per cache hit (overhead) and the memory it commits\n"
+        "(memory). The body's workload: extra dependent rounds per byte of every frame;\n"
+        "the cost grows linearly with it.\n\n");
+    measure::PrintOptions(stdout, options);
+    std::printf("  %-22s %s\n\nThe workload here:\n", "--help", "this text");
+    measure::PrintWorkloadCost(stdout, o.clip, o.workload);
 }
 
 }  // namespace
@@ -34,20 +53,21 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     bench::Options o;
     std::string only;
+    const std::vector<measure::Option> options = OptionsOf(o, only);
     int child = -1;
     const char* childReport = nullptr;
     std::string error;
     for (int i = 1; i < argc && error.empty(); ++i) {
-        if (measure::IntOption(argc, argv, i, "--frames", o.frames, error) ||
-            measure::IntOption(argc, argv, i, "--workload", o.workload, error) ||
-            measure::IntOption(argc, argv, i, "--overhead-frames", o.overheadFrames, error) ||
-            measure::IntOption(argc, argv, i, "--repeat", o.repeat, error) ||
-            measure::SizeOption(argc, argv, i, o.clip, error)) {
+        if (measure::IsHelp(argv[i])) {
+            // The options before it stand: help shows the defaults they give.
+            Help(o, options);
+            return 0;
+        }
+        if (measure::ReadOption(argc, argv, i, options, error)) {
             continue;
         }
-        if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
-            only = argv[++i];
-        } else if (std::strcmp(argv[i], "--memory-child") == 0 && i + 2 < argc) {
+        if (std::strcmp(argv[i], "--memory-child") == 0 && i + 2 < argc) {
+            // Internal: the memory section's child processes.
             child = std::atoi(argv[i + 1]);
             childReport = argv[i + 2];
             i += 2;
@@ -55,12 +75,15 @@ int main(int argc, char** argv) {
             error = std::string("unknown option ") + argv[i];
         }
     }
-    if (!error.empty() || o.frames < 1 || o.overheadFrames < 1 || o.repeat < 1 ||
-        (!only.empty() && only != "scaling" && only != "overhead" && only != "memory")) {
-        if (!error.empty()) {
-            std::fprintf(stderr, "brennik_bench: %s\n", error.c_str());
-        }
-        Usage();
+    if (error.empty() && (o.frames < 1 || o.overheadFrames < 1 || o.repeat < 1)) {
+        error = "--frames, --overhead-frames and --repeat need at least 1";
+    }
+    if (error.empty() && !only.empty() && only != "scaling" && only != "overhead" &&
+        only != "memory") {
+        error = "--only needs scaling, overhead or memory";
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "brennik_bench: %s (--help lists the options)\n", error.c_str());
         return 2;
     }
     o.cores = measure::CoreCount();

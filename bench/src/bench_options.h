@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "bench/measure/summary.h"
+#include "bench/measure/warmed_run.h"
 #include "standin/clip_format.h"
 
 namespace bench {
@@ -17,12 +18,7 @@ struct Options {
     int cores = 1;
 };
 
-// Frames processed before the timed ones: enough for a parallel step of
-// every deliverable, so Brennik's blocks are committed and touched first.
-constexpr int32_t WarmupFrames = 4;
-
-// "median (min..max)" with the given printf format for each figure; the text
-// stays valid for the next seven calls.
-const char* Spread(const char* format, const measure::Summary& s);
+using measure::Spread;
+using measure::WarmupFrames;
 
 }  // namespace bench

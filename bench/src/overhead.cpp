@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/measure/plain_threads.h"
 #include "bench/measure/stopwatch.h"
 #include "bench/measure/subjects.h"
-#include "bench/src/plain_threads.h"
-#include "bench/src/warmed_run.h"
+#include "bench/measure/warmed_run.h"
 #include "standin/guarded_buffer.h"
 
 namespace bench {
@@ -59,7 +59,8 @@ bool RunOverhead(const Options& o) {
                          subject.label.c_str());
             std::vector<double> hits;
             std::vector<double> copies;
-            AfterCall timeHit = [&](measure::ClipDriver& driver, const measure::CallResult& c) {
+            measure::AfterCall timeHit = [&](measure::ClipDriver& driver,
+                                             const measure::CallResult& c) {
                 if (!subject.plugin || c.framesServed != 0) {
                     return;  // not a cache hit
                 }
@@ -69,7 +70,7 @@ bool RunOverhead(const Options& o) {
                 copies.push_back(measure::NowSeconds() - start);
             };
             std::string problem;
-            auto run = WarmedRun(subject, source, o.overheadFrames, 0, problem, timeHit);
+            auto run = measure::WarmedRun(subject, source, o.overheadFrames, {}, problem, timeHit);
             if (!run) {
                 std::printf("overhead: %s\n", problem.c_str());
                 return false;
@@ -78,17 +79,17 @@ bool RunOverhead(const Options& o) {
             const double perFrame = run->seconds / o.overheadFrames;
             f.perFrame.push_back(perFrame);
             if (s == 0) {
-                reference = ChecksumsOf(*run);
+                reference = measure::ChecksumsOf(*run);
                 bodySeconds = run->seconds;
                 continue;
             }
-            f.identical = f.identical && ChecksumsOf(*run) == reference;
+            f.identical = f.identical && measure::ChecksumsOf(*run) == reference;
             const double evenSplit =
                 bodySeconds / o.overheadFrames / std::min(subject.workers, o.cores);
             f.overSplit.push_back(perFrame - evenSplit);
 
             auto plainSeconds =
-                RunOnPlainThreads(subject.workers, source, o.overheadFrames, 0, problem);
+                measure::RunOnPlainThreads(subject.workers, source, o.overheadFrames, {}, problem);
             if (!plainSeconds) {
                 std::printf("overhead: %s\n", problem.c_str());
                 return false;

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/measure/plain_threads.h"
 #include "bench/measure/subjects.h"
-#include "bench/src/plain_threads.h"
-#include "bench/src/warmed_run.h"
+#include "bench/measure/warmed_run.h"
 
 namespace bench {
 namespace {
@@ -29,6 +29,8 @@ bool RunScaling(const Options& o) {
     clip.FrameCount = o.frames + WarmupFrames;
     measure::PictureSource source(clip);
     std::vector<Figures> figures(subjects.size());
+    measure::BodySettings heavy;
+    heavy.workload = o.workload;
 
     for (int rep = 1; rep <= o.repeat; ++rep) {
         std::vector<uint64_t> reference;
@@ -38,7 +40,7 @@ bool RunScaling(const Options& o) {
             std::fprintf(stderr, "scaling, run %d of %d: %s\n", rep, o.repeat,
                          subject.label.c_str());
             std::string problem;
-            auto run = WarmedRun(subject, source, o.frames, o.workload, problem);
+            auto run = measure::WarmedRun(subject, source, o.frames, heavy, problem);
             if (!run) {
                 std::printf("scaling: %s\n", problem.c_str());
                 return false;
@@ -47,7 +49,7 @@ bool RunScaling(const Options& o) {
             f.secondsPerFrame.push_back(run->seconds / o.frames);
             f.resultsOne = f.resultsOne && run->AllResults(1);
             if (s == 0) {
-                reference = ChecksumsOf(*run);
+                reference = measure::ChecksumsOf(*run);
                 bodySeconds = run->seconds;
                 continue;
             }
@@ -55,12 +57,12 @@ bool RunScaling(const Options& o) {
             const double speedup = bodySeconds / run->seconds;
             f.speedup.push_back(speedup);
             f.efficiency.push_back(speedup / std::min(subject.workers, o.cores));
-            f.identical = f.identical && ChecksumsOf(*run) == reference;
+            f.identical = f.identical && measure::ChecksumsOf(*run) == reference;
 
             std::fprintf(stderr, "scaling, run %d of %d: %d plain threads\n", rep, o.repeat,
                          subject.workers);
             auto plainSeconds =
-                RunOnPlainThreads(subject.workers, source, o.frames, o.workload, problem);
+                measure::RunOnPlainThreads(subject.workers, source, o.frames, heavy, problem);
             if (!plainSeconds) {
                 std::printf("scaling: %s\n", problem.c_str());
                 return false;

@@ -1,34 +1,33 @@
-#include "bench/src/plain_threads.h"
+#include "bench/measure/plain_threads.h"
 
 #include <memory>
 #include <thread>
 #include <vector>
 
-#include "bench/measure/clip_driver.h"
 #include "bench/measure/stopwatch.h"
 #include "standin/paths.h"
 
-namespace bench {
+namespace measure {
 
-std::optional<double> RunOnPlainThreads(int workers, measure::PictureSource& source, int32_t frames,
-                                        int32_t workload, std::string& problem) {
-    std::vector<std::unique_ptr<measure::ClipDriver>> copies;
+std::optional<double> RunOnPlainThreads(int workers, PictureSource& source, int32_t frames,
+                                        const BodySettings& settings, std::string& problem) {
+    BodySettings light = settings;
+    light.workload = 0;
+    std::vector<std::unique_ptr<ClipDriver>> copies;
     for (int k = 0; k < workers; ++k) {
         const std::string file = k == 0 ? "tarvex.dll" : "tarvex-" + std::to_string(k + 1) + ".dll";
-        const measure::Subject subject{"body copy", 1, standin::RigPath(workers, file.c_str()),
-                                       false};
-        copies.push_back(
-            std::make_unique<measure::ClipDriver>(subject, source, measure::BodySettings{}));
+        const Subject subject{"body copy", 1, standin::RigPath(workers, file.c_str()), false};
+        copies.push_back(std::make_unique<ClipDriver>(subject, source, light));
         if (!copies.back()->Problem().empty()) {
             problem = copies.back()->Problem();
             return std::nullopt;
         }
         // One frame warms a plain copy: it has no blocks of Brennik's to commit.
         copies.back()->Process(frames, false);
-        copies.back()->SetWorkload(workload);
+        copies.back()->SetWorkload(settings.workload);
     }
 
-    const double start = measure::NowSeconds();
+    const double start = NowSeconds();
     std::vector<std::thread> threads;
     for (int k = 0; k < workers; ++k) {
         threads.emplace_back([&copies, k, workers, frames] {
@@ -40,7 +39,7 @@ std::optional<double> RunOnPlainThreads(int workers, measure::PictureSource& sou
     for (std::thread& t : threads) {
         t.join();
     }
-    return measure::NowSeconds() - start;
+    return NowSeconds() - start;
 }
 
-}  // namespace bench
+}  // namespace measure
