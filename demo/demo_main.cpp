@@ -1,116 +1,105 @@
-// brennik_demo: plays a full-HD clip through the test body alone and through
-// each deliverable in the stand-in host, prints how fast each was and whether
-// every frame came out as the body alone makes it, and leaves a source frame,
-// the processed frame and a speedup chart in a folder for a person to look at.
-//
-//   brennik_demo [--frames N] [--workload W] [--size WxH] [--out DIR]
+// brennik_demo: plays a clip through the test body alone and through each
+// deliverable in the stand-in host, in rounds, beside the machine's own limit;
+// proves every output frame identical to the body alone's, byte for byte; and
+// leaves a picture that explains a frame and a speedup chart in one folder.
+// --help lists the options with their defaults.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "bench/measure/clip_driver.h"
-#include "bench/measure/clip_options.h"
 #include "bench/measure/machine.h"
-#include "bench/measure/stopwatch.h"
+#include "bench/measure/picture_source.h"
 #include "bench/measure/subjects.h"
 #include "demo/bmp_file.h"
+#include "demo/demo_settings.h"
+#include "demo/identity_check.h"
+#include "demo/results_table.h"
+#include "demo/side_by_side.h"
 #include "demo/speedup_chart.h"
-#include "standin/paths.h"
+#include "demo/timed_rounds.h"
 
 namespace {
 
-struct Settings {
-    standin::ClipFormat clip = standin::FullHdClip(300);
-    int32_t workload = 0;
-    std::string outDir;
-};
-
-struct Outcome {
-    double seconds = 0;
-    int32_t sameFrames = 0;  // frames whose checksum equals the body alone's
-    bool resultsOne = true;
-};
-
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: brennik_demo [--frames N] [--workload W] [--size WxH] [--out DIR]\n");
+void PrintIdentity(const std::vector<measure::Subject>& subjects, const demo::Identity& id) {
+    std::printf(
+        "\nIdentity, byte for byte: the body alone and each deliverable loaded side by side,\n"
+        "every frame played through all of them, and all %u bytes of pixels of each\n"
+        "deliverable's output frame compared with the body alone's output of that frame\n\n",
+        static_cast<unsigned>(id.bytesPerFrame));
+    for (size_t i = 1; i < subjects.size(); ++i) {
+        const demo::DeliverableIdentity& d = id.deliverables[i - 1];
+        std::printf(
+            "%-11s %d of %d frames identical%s%s\n", subjects[i].label.c_str(), d.identicalFrames,
+            id.framesPerSubject,
+            d.firstDifference.empty() ? "" : "; first difference: ", d.firstDifference.c_str());
+    }
+    std::printf(
+        "%d frames compared in full: %s (checksum of the body alone's %d frames: %016llx)\n",
+        id.FramesCompared(), id.AllIdentical() ? "all identical" : "NOT ALL IDENTICAL",
+        id.framesPerSubject, static_cast<unsigned long long>(id.referenceChecksum));
 }
 
-bool ParseArgs(int argc, char** argv, Settings& s) {
-    std::string error;
-    int32_t frames = s.clip.FrameCount;
-    for (int i = 1; i < argc && error.empty(); ++i) {
-        if (measure::IntOption(argc, argv, i, "--frames", frames, error) ||
-            measure::IntOption(argc, argv, i, "--workload", s.workload, error) ||
-            measure::SizeOption(argc, argv, i, s.clip, error)) {
-            continue;
-        }
-        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
-            s.outDir = argv[++i];
+std::vector<std::string> Caption(const demo::Settings& s, const demo::Identity& id,
+                                 const std::string& deliverable) {
+    char line[3][320];
+    std::snprintf(line[0], sizeof line[0],
+                  "What the test body does to a frame: it blurs each row (every byte becomes "
+                  "(left + 2 x centre + right) / 4 of its colour), then mixes the frame number "
+                  "into every byte with %d extra round%s per byte (workload %d).",
+                  s.workload, s.workload == 1 ? "" : "s", s.workload);
+    std::snprintf(line[1], sizeof line[1],
+                  "The demo runs it in its visible mode: the mix decides only the two lowest bits "
+                  "of each byte, so the output shows the softened picture and still differs in "
+                  "every frame.");
+    std::snprintf(line[2], sizeof line[2],
+                  "Frame %d of %d. The body alone's output and %s's are %s: compared byte for "
+                  "byte, in this frame and in every frame of the clip.",
+                  id.shownFrame, s.frames, deliverable.c_str(),
+                  id.AllIdentical() ? "identical" : "NOT identical");
+    return {line[0], line[1], line[2]};
+}
+
+bool WritePictures(const demo::Settings& s, const std::vector<measure::Subject>& subjects,
+                   const demo::Identity& id, std::vector<std::string>& written) {
+    measure::PictureSource source(s.clip);
+    const uint8_t* frame = source.Frame(id.shownFrame);
+    const std::string deliverable = subjects.back().label;
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, "frame-%04d-", id.shownFrame);
+    const struct {
+        std::string name;
+        const uint8_t* pixels;
+    } singles[] = {
+        {std::string(prefix) + "source.bmp", frame},
+        {std::string(prefix) + "body-alone.bmp", id.shownBody.data()},
+        {std::string(prefix) + deliverable + ".bmp", id.shownDeliverable.data()},
+    };
+    bool ok = true;
+    for (const auto& single : singles) {
+        if (demo::WriteBmp(s.outWindows + "\\" + single.name, single.pixels, s.clip.Width,
+                           s.clip.Height, s.clip.LineBytes)) {
+            written.push_back(single.name);
         } else {
-            error = std::string("unknown option ") + argv[i];
+            ok = false;
         }
     }
-    if (!error.empty() || frames < 1) {
-        std::fprintf(stderr, "brennik_demo: %s\n", error.empty() ? "no frames" : error.c_str());
-        Usage();
-        return false;
+    const std::vector<demo::Panel> panels = {
+        {frame, "source frame " + std::to_string(id.shownFrame)},
+        {id.shownBody.data(), "the body alone (tarvex.dll on the host's thread)"},
+        {id.shownDeliverable.data(), deliverable + " (" + std::to_string(subjects.back().workers) +
+                                         " workers, each with its own body copy)"},
+    };
+    if (demo::WriteSideBySide(s.outWindows + "\\side-by-side.bmp", s.clip, panels,
+                              Caption(s, id, deliverable))) {
+        written.push_back("side-by-side.bmp");
+    } else {
+        ok = false;
     }
-    s.clip.FrameCount = frames;
-    if (s.outDir.empty()) {
-        s.outDir = standin::BuildPath("demo-output");
-    }
-    return true;
-}
-
-// Plays the clip; keeps the output of frame `shown` in kept when given.
-bool Play(const measure::Subject& subject, measure::PictureSource& source, int32_t workload,
-          std::vector<uint64_t>& checksums, int32_t shown, std::vector<uint8_t>* kept,
-          double& seconds, bool& resultsOne) {
-    measure::ClipDriver driver(subject, source, {workload, true});
-    if (!driver.Problem().empty()) {
-        std::fprintf(stderr, "\n%s\n", driver.Problem().c_str());
-        return false;
-    }
-    const int32_t frames = source.Format().FrameCount;
-    double lastShown = measure::NowSeconds();
-    for (int32_t f = 0; f < frames; ++f) {
-        const measure::CallResult c = driver.Process(f);
-        seconds += c.seconds;
-        resultsOne = resultsOne && c.result == 1;
-        checksums.push_back(c.checksum);
-        if (kept != nullptr && f == shown) {
-            const uint8_t* image = driver.OutputImage();
-            kept->assign(image, image + driver.ImageBytes());
-        }
-        if (measure::NowSeconds() - lastShown >= 1.0 || f + 1 == frames) {
-            std::fprintf(stderr, "\r  %-11s %4d / %d frames", subject.label.c_str(), f + 1, frames);
-            lastShown = measure::NowSeconds();
-        }
-    }
-    std::fprintf(stderr, "  %.1f s\n", seconds);
-    return true;
-}
-
-void WritePictures(const Settings& s, const measure::PictureSource& source, int32_t shown,
-                   const std::vector<uint8_t>& processed, const std::string& processedBy,
-                   std::vector<std::string>& written) {
-    char name[64];
-    std::snprintf(name, sizeof name, "frame-%04d-source.bmp", shown);
-    if (demo::WriteBmp(s.outDir + "\\" + name, source.Frame(shown), s.clip.Width, s.clip.Height,
-                       s.clip.LineBytes)) {
-        written.push_back(name);
-    }
-    std::snprintf(name, sizeof name, "frame-%04d-%s.bmp", shown, processedBy.c_str());
-    if (!processed.empty() && demo::WriteBmp(s.outDir + "\\" + name, processed.data(), s.clip.Width,
-                                             s.clip.Height, s.clip.LineBytes)) {
-        written.push_back(name);
-    }
+    return ok;
 }
 
 }  // namespace
@@ -118,73 +107,73 @@ void WritePictures(const Settings& s, const measure::PictureSource& source, int3
 int main(int argc, char** argv) {
     // Plain line ends, also when the output goes to a file or a pipe.
     _setmode(_fileno(stdout), _O_BINARY);
-    Settings s;
-    if (!ParseArgs(argc, argv, s)) {
-        return 2;
+    demo::Settings s;
+    switch (demo::ParseSettings(argc, argv, s)) {
+        case demo::Parsed::Help:
+            return 0;
+        case demo::Parsed::Wrong:
+            return 2;
+        case demo::Parsed::Run:
+            break;
     }
     const int cores = measure::CoreCount();
+    const std::string wine = measure::WineVersion();
     const std::vector<measure::Subject> subjects = measure::Subjects();
-    measure::PictureSource source(s.clip);
-    const int32_t frames = s.clip.FrameCount;
-    const int32_t shown = frames / 2;
-    std::printf("Brennik demo: %d frames of %d x %d, test body workload %d, %d cores\n", frames,
-                s.clip.Width, s.clip.Height, s.workload, cores);
+    std::printf(
+        "Brennik demo: %d frames of %d x %d, test body workload %d, %d rounds, %d cores%s%s\n",
+        s.frames, s.clip.Width, s.clip.Height, s.workload, s.rounds, cores,
+        wine.empty() ? "" : ", Wine ", wine.c_str());
     std::fflush(stdout);
 
-    std::vector<uint64_t> reference;
-    std::vector<Outcome> outcomes(subjects.size());
-    std::vector<uint8_t> processed;
-    for (size_t i = 0; i < subjects.size(); ++i) {
-        std::vector<uint64_t> checksums;
-        const bool last = i + 1 == subjects.size();
-        if (!Play(subjects[i], source, s.workload, checksums, shown, last ? &processed : nullptr,
-                  outcomes[i].seconds, outcomes[i].resultsOne)) {
-            return 1;
-        }
-        if (i == 0) {
-            reference = checksums;
-        }
-        for (int32_t f = 0; f < frames; ++f) {
-            outcomes[i].sameFrames += checksums[f] == reference[f] ? 1 : 0;
-        }
+    std::fprintf(stderr,
+                 "timing: %d rounds; in each, the body alone, brennik-w2, -w3, -w4, then 2, 3 and "
+                 "4 plain threads play the %d frames\n",
+                 s.rounds, s.frames);
+    const demo::Rounds rounds = demo::RunRounds(s, subjects);
+    if (!rounds.problem.empty()) {
+        std::printf("cannot run the demo: %s\n", rounds.problem.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "identity: every frame through the body alone and every deliverable\n");
+    const demo::Identity id = demo::CheckIdentity(s, subjects, s.frames / 2);
+    if (!id.problem.empty()) {
+        std::printf("cannot run the demo: %s\n", id.problem.c_str());
+        return 1;
     }
 
-    bool allSame = true;
-    std::vector<demo::ChartPoint> points;
-    std::printf("\n%-11s %7s %10s %8s  %s\n", "deliverable", "workers", "frames/s", "speedup",
-                "identical to the body alone");
-    for (size_t i = 0; i < subjects.size(); ++i) {
-        const Outcome& o = outcomes[i];
-        const double speedup = outcomes[0].seconds / o.seconds;
-        points.push_back({subjects[i].workers, speedup});
-        char same[64];
-        if (i == 0) {
-            std::snprintf(same, sizeof same, "(reference)");
-        } else {
-            std::snprintf(same, sizeof same, "%s (%d of %d frames)",
-                          o.sameFrames == frames ? "yes" : "NO", o.sameFrames, frames);
-            allSame = allSame && o.sameFrames == frames;
-        }
-        std::printf("%-11s %7d %10.2f %8.2f  %s%s\n", subjects[i].label.c_str(),
-                    subjects[i].workers, frames / o.seconds, speedup, same,
-                    o.resultsOne ? "" : ", a result was not 1");
+    demo::PrintResults(subjects, rounds);
+    bool resultsOne = true;
+    bool checksumsMatch = true;
+    for (const demo::SubjectRounds& r : rounds.subjects) {
+        resultsOne = resultsOne && r.resultsOne;
+        checksumsMatch = checksumsMatch && r.checksumsMatch;
     }
+    std::printf("%s\n", resultsOne ? "every processing call returned 1"
+                                   : "A PROCESSING CALL RETURNED SOMETHING ELSE THAN 1");
+    std::printf("timed rounds: every deliverable's frame checksums %s the body alone's\n",
+                checksumsMatch ? "equal" : "DO NOT ALL EQUAL");
+    PrintIdentity(subjects, id);
 
-    CreateDirectoryA(s.outDir.c_str(), nullptr);
+    CreateDirectoryA(s.outWindows.c_str(), nullptr);
     std::vector<std::string> written;
-    WritePictures(s, source, shown, processed, subjects.back().label, written);
+    bool picturesOk = WritePictures(s, subjects, id, written);
     char subtitle[160];
     std::snprintf(subtitle, sizeof subtitle,
-                  "%d frames of %d x %d, test body workload %d, %d cores", frames, s.clip.Width,
-                  s.clip.Height, s.workload, cores);
-    if (demo::WriteSpeedupChart(s.outDir + "\\speedup.svg", points, cores,
+                  "%d frames of %d x %d, workload %d, median of %d rounds, %d cores", s.frames,
+                  s.clip.Width, s.clip.Height, s.workload, s.rounds, cores);
+    if (demo::WriteSpeedupChart(s.outWindows + "\\speedup.svg",
+                                demo::ChartPointsOf(subjects, rounds), cores,
                                 {"Brennik: speedup over the body alone", subtitle})) {
         written.push_back("speedup.svg");
+    } else {
+        picturesOk = false;
     }
-    std::printf("\nwritten to %s:", s.outDir.c_str());
+    std::printf("\npictures and chart in %s:\n", s.out.c_str());
     for (const std::string& w : written) {
-        std::printf(" %s", w.c_str());
+        std::printf("  %s\n", w.c_str());
     }
-    std::printf("\n");
-    return allSame && written.size() == 3 ? 0 : 1;
+    if (!picturesOk) {
+        std::printf("some could not be written there\n");
+    }
+    return id.AllIdentical() && checksumsMatch && resultsOne && picturesOk ? 0 : 1;
 }

@@ -83,27 +83,42 @@ void Grid(std::ostringstream& svg, const Axes& a) {
         << ")\" text-anchor=\"middle\" font-size=\"15\">speedup over the body alone</text>\n";
 }
 
-void Legend(std::ostringstream& svg, int cores, bool limitIsIdeal) {
+void LegendLine(std::ostringstream& svg, double x, double y, const char* style) {
+    svg << "<line x1=\"" << Num(x) << "\" y1=\"" << Num(y - 5) << "\" x2=\"" << Num(x + 36)
+        << "\" y2=\"" << Num(y - 5) << "\" " << style << "/>\n";
+}
+
+void Legend(std::ostringstream& svg, int cores, bool coresAreIdeal) {
     const double x = Left + 20;
     double y = Top + 18;
-    svg << "<line x1=\"" << Num(x) << "\" y1=\"" << Num(y - 5) << "\" x2=\"" << Num(x + 36)
-        << "\" y2=\"" << Num(y - 5) << "\" stroke=\"#888\" stroke-width=\"2\" "
-        << "stroke-dasharray=\"7 5\"/>\n";
+    LegendLine(svg, x, y, "stroke=\"#888\" stroke-width=\"2\" stroke-dasharray=\"7 5\"");
     Text(svg, x + 46, y, "ideal: speedup = WorkerCount", "");
     y += 24;
-    svg << "<line x1=\"" << Num(x) << "\" y1=\"" << Num(y - 5) << "\" x2=\"" << Num(x + 36)
-        << "\" y2=\"" << Num(y - 5) << "\" stroke=\"#e08000\" stroke-width=\"2\" "
-        << "stroke-dasharray=\"2 4\"/>\n";
+    LegendLine(svg, x, y, "stroke=\"#e08000\" stroke-width=\"2\" stroke-dasharray=\"2 4\"");
     Text(svg, x + 46, y,
-         "machine limit: min(WorkerCount, " + std::to_string(cores) + " cores)" +
-             (limitIsIdeal ? " = ideal here" : ""),
+         "cores: min(WorkerCount, " + std::to_string(cores) + " cores)" +
+             (coresAreIdeal ? " = ideal here" : ""),
          "");
     y += 24;
-    svg << "<line x1=\"" << Num(x) << "\" y1=\"" << Num(y - 5) << "\" x2=\"" << Num(x + 36)
-        << "\" y2=\"" << Num(y - 5) << "\" stroke=\"#1f5fbf\" stroke-width=\"2.5\"/>\n"
-        << "<circle cx=\"" << Num(x + 18) << "\" cy=\"" << Num(y - 5)
+    LegendLine(svg, x, y, "stroke=\"#2a9d4a\" stroke-width=\"2\"");
+    svg << "<rect x=\"" << Num(x + 13.5) << "\" y=\"" << Num(y - 9.5)
+        << "\" width=\"9\" height=\"9\" fill=\"#2a9d4a\"/>\n";
+    Text(svg, x + 46, y, "machine's limit: N body copies on N plain threads, no Brennik", "");
+    y += 24;
+    LegendLine(svg, x, y, "stroke=\"#1f5fbf\" stroke-width=\"2.5\"");
+    svg << "<circle cx=\"" << Num(x + 18) << "\" cy=\"" << Num(y - 5)
         << "\" r=\"4.5\" fill=\"#1f5fbf\"/>\n";
-    Text(svg, x + 46, y, "measured", "");
+    Text(svg, x + 46, y, "Brennik (bars: range over the rounds)", "");
+}
+
+// A vertical bar from min to max with short caps.
+void RangeBar(std::ostringstream& svg, const Axes& a, double x, const ChartRange& r,
+              const char* colour) {
+    const std::string style = std::string("stroke=\"") + colour + "\" stroke-width=\"1.5\"";
+    Line(svg, a, x, r.min, x, r.max, style.c_str());
+    const double cap = 0.06;
+    Line(svg, a, x - cap, r.min, x + cap, r.min, style.c_str());
+    Line(svg, a, x - cap, r.max, x + cap, r.max, style.c_str());
 }
 
 }  // namespace
@@ -114,7 +129,7 @@ bool WriteSpeedupChart(const std::string& path, const std::vector<ChartPoint>& p
     double maxSpeedup = 1;
     for (const ChartPoint& p : points) {
         maxWorkers = std::max(maxWorkers, p.workers);
-        maxSpeedup = std::max(maxSpeedup, p.speedup);
+        maxSpeedup = std::max({maxSpeedup, p.speedup.max, p.limit.max});
     }
     const Axes axes(maxWorkers, std::ceil(std::max(maxSpeedup, static_cast<double>(maxWorkers))));
     std::ostringstream svg;
@@ -129,26 +144,54 @@ bool WriteSpeedupChart(const std::string& path, const std::vector<ChartPoint>& p
          "stroke=\"#888\" stroke-width=\"2\" stroke-dasharray=\"7 5\"");
     // Drawn even where it is the ideal line, so the chart reads the same on
     // every machine.
-    const int limit = std::clamp(cores, 1, maxWorkers);
+    const int cap = std::clamp(cores, 1, maxWorkers);
     svg << "<polyline fill=\"none\" stroke=\"#e08000\" stroke-width=\"2\" "
         << "stroke-dasharray=\"2 4\" points=\"" << Num(axes.X(0)) << "," << Num(axes.Y(0)) << " "
-        << Num(axes.X(limit)) << "," << Num(axes.Y(limit)) << " " << Num(axes.X(maxWorkers)) << ","
-        << Num(axes.Y(limit)) << "\"/>\n";
+        << Num(axes.X(cap)) << "," << Num(axes.Y(cap)) << " " << Num(axes.X(maxWorkers)) << ","
+        << Num(axes.Y(cap)) << "\"/>\n";
 
     std::vector<ChartPoint> sorted = points;
     std::sort(sorted.begin(), sorted.end(),
               [](const ChartPoint& a, const ChartPoint& b) { return a.workers < b.workers; });
-    svg << "<polyline fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"2.5\" points=\"";
+    // The machine's limit, a little to the left of each worker count so its
+    // bar and Brennik's stand apart.
+    const double shift = 0.08;
+    svg << "<polyline fill=\"none\" stroke=\"#2a9d4a\" stroke-width=\"2\" points=\"";
     for (const ChartPoint& p : sorted) {
-        svg << Num(axes.X(p.workers)) << "," << Num(axes.Y(p.speedup)) << " ";
+        const double limit = p.workers == 1 ? 1 : p.limit.median;
+        if (limit > 0) {
+            svg << Num(axes.X(p.workers - (p.workers == 1 ? 0 : shift))) << ","
+                << Num(axes.Y(limit)) << " ";
+        }
     }
     svg << "\"/>\n";
     for (const ChartPoint& p : sorted) {
-        svg << "<circle cx=\"" << Num(axes.X(p.workers)) << "\" cy=\"" << Num(axes.Y(p.speedup))
-            << "\" r=\"5\" fill=\"#1f5fbf\"/>\n";
+        if (p.workers == 1 || p.limit.median <= 0) {
+            continue;
+        }
+        const double x = p.workers - shift;
+        RangeBar(svg, axes, x, p.limit, "#2a9d4a");
+        svg << "<rect x=\"" << Num(axes.X(x) - 4.5) << "\" y=\""
+            << Num(axes.Y(p.limit.median) - 4.5)
+            << "\" width=\"9\" height=\"9\" fill=\"#2a9d4a\"/>\n";
         char label[32];
-        std::snprintf(label, sizeof label, "%.2f", p.speedup);
-        Text(svg, axes.X(p.workers) + 10, axes.Y(p.speedup) + 18, label, "fill=\"#1f5fbf\"");
+        std::snprintf(label, sizeof label, "%.2f", p.limit.median);
+        Text(svg, axes.X(x) - 10, axes.Y(p.limit.median) - 8, label,
+             "fill=\"#2a9d4a\" text-anchor=\"end\"");
+    }
+
+    svg << "<polyline fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"2.5\" points=\"";
+    for (const ChartPoint& p : sorted) {
+        svg << Num(axes.X(p.workers)) << "," << Num(axes.Y(p.speedup.median)) << " ";
+    }
+    svg << "\"/>\n";
+    for (const ChartPoint& p : sorted) {
+        RangeBar(svg, axes, p.workers, p.speedup, "#1f5fbf");
+        svg << "<circle cx=\"" << Num(axes.X(p.workers)) << "\" cy=\""
+            << Num(axes.Y(p.speedup.median)) << "\" r=\"5\" fill=\"#1f5fbf\"/>\n";
+        char label[32];
+        std::snprintf(label, sizeof label, "%.2f", p.speedup.median);
+        Text(svg, axes.X(p.workers) + 10, axes.Y(p.speedup.median) + 18, label, "fill=\"#1f5fbf\"");
     }
     Legend(svg, cores, cores >= maxWorkers);
     svg << "</svg>\n";

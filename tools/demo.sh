@@ -1,15 +1,47 @@
 #!/usr/bin/env bash
-# The main job, shown: builds what is needed, then plays a full-HD clip through
-# the test body alone and through each deliverable in the stand-in host under
-# Wine. Prints frames per second, the speedup over the body alone and whether
-# every output frame is identical to the body alone's; leaves a source frame,
-# the processed frame (BMP) and a speedup chart (SVG) in $BUILD_DIR/demo-output.
+# The main job, shown: builds what it needs (showing its progress), then plays
+# a full-HD clip through the test body alone and through each deliverable in
+# the stand-in host under Wine, in rounds, beside the machine's own limit (N
+# body copies on N plain threads), and compares every output frame with the
+# body alone's byte for byte. Prints the machine and a table of medians with
+# their ranges; leaves the pictures, a speedup chart and a copy of the report
+# in one folder (default: $BUILD_DIR/demo-output).
 #
-#   tools/demo.sh [--frames N] [--workload W] [--size WxH]
+#   tools/demo.sh [OPTION...]     (--help lists them with their defaults)
 #
-# The defaults (300 frames of 1920 x 1080) take about a minute on 4 cores.
+# With the defaults the demo itself takes about two to three minutes on 16 cores.
 set -euo pipefail
+# The output folder is the user's own path: made absolute here, before the
+# prepare step goes to the project root.
+out=""
+args=()
+while [ $# -gt 0 ]; do
+  if [ "$1" = --out ]; then
+    if [ $# -lt 2 ]; then
+      echo "tools/demo.sh: --out needs DIR" >&2
+      exit 2
+    fi
+    out=$(realpath -m -- "$2")
+    shift 2
+  else
+    args+=("$1")
+    shift
+  fi
+done
+build_targets=(brennik_demo)
 . "$(dirname "$0")/prepare.sh"
-rm -rf "$BUILD_DIR/demo-output"
-wine "$BUILD_DIR/bin/brennik_demo.exe" "$@"
-echo "pictures and chart: $(cd "$BUILD_DIR" && pwd)/demo-output"
+: "${out:=$(cd "$BUILD_DIR" && pwd)/demo-output}"
+demo=("$BUILD_DIR/bin/brennik_demo.exe" --out "$out" ${args[@]+"${args[@]}"})
+for arg in ${args[@]+"${args[@]}"}; do
+  if [ "$arg" = --help ] || [ "$arg" = -h ]; then
+    wine "${demo[@]}"
+    exit
+  fi
+done
+mkdir -p "$out"
+{
+  machine_lines
+  echo
+  wine "${demo[@]}"
+} | tee "$out/report.txt"
+echo "  report.txt (this report)"

@@ -1,0 +1,20 @@
+// How the demo sets the test body up, in one place for every run of it.
+#pragma once
+
+#include <cstdint>
+
+#include "bench/measure/clip_driver.h"
+
+namespace demo {
+
+// The given workload, no fine pattern mixed in from ValuesB and the data
+// block, and the visible mode: the output shows the blurred picture.
+inline measure::BodySettings DemoBody(int32_t workload) {
+    measure::BodySettings b;
+    b.workload = workload;
+    b.plainMix = true;
+    b.visible = true;
+    return b;
+}
+
+}  // namespace demo
