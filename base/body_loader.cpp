@@ -17,11 +17,10 @@ const char LoaderMessage[] =
 
 }  // namespace
 
-HMODULE LoadFromPluginDir(const char* name) {
-    char path[MessageBufferSize];
-    const DWORD length = GetModuleFileNameA(PluginModule, path, sizeof path);
+void PathInPluginDir(const char* name, char* path) {
+    const DWORD length = GetModuleFileNameA(PluginModule, path, MessageBufferSize);
     // A cut path would put the body in the wrong place, so it counts as unreadable.
-    if (length == 0 || length >= sizeof path) {
+    if (length == 0 || length >= MessageBufferSize) {
         FatalError(FatalOwnPath, nullptr);
     }
 
@@ -32,6 +31,11 @@ HMODULE LoadFromPluginDir(const char* name) {
         FatalError(FatalPathTooLong, nullptr);
     }
     memcpy(fileName, name, nameLength + 1);
+}
+
+HMODULE LoadFromPluginDir(const char* name) {
+    char path[MessageBufferSize];
+    PathInPluginDir(name, path);
 
     HMODULE module = LoadLibraryA(path);
     if (module != nullptr) {

@@ -4,12 +4,22 @@
 
 #include <windows.h>
 
+#include "base/fatal_error.h"
 #include "base/host_records.h"
+
+// The main body's file, and the pattern of its numbered copies (2 to WorkerCount).
+constexpr char MainBodyName[] = "tarvex.dll";
+constexpr char BodyCopyNameFormat[] = "tarvex-%d.dll";
 
 // Longest full path, in characters, that the loader will try to load.
 constexpr size_t LongestModulePath = 2046;
 
 HMODULE LoadFromPluginDir(const char* name);
+
+// Writes the full path of the file `name` in the plug-in's own directory into
+// path (MessageBufferSize characters); ends the process as LoadFromPluginDir
+// does when the plug-in's path cannot be read or the result would be too long.
+void PathInPluginDir(const char* name, char* path);
 
 // The module's GetFilterTable export, or null when it has none.
 GetFilterTableFn FindGetFilterTable(HMODULE module);

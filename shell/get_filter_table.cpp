@@ -11,8 +11,6 @@
 
 namespace {
 
-const char MainBodyName[] = "tarvex.dll";
-
 // Keeps the body's callback aside and puts the hook in its field, but only
 // where the body has one: a missing callback must stay missing for the host.
 template <typename Fn>

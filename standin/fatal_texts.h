@@ -24,6 +24,9 @@ std::string FatalMessage(int code);
 std::string FatalMessageWithText(int code, const std::string& text);
 // The body loader's text for a module that did not load with the given error.
 std::string LoaderMessageText(const std::string& name, const std::string& path, DWORD error);
+// The text for a numbered body copy whose file is not tarvex.dll's, with the
+// copy's file name and full path.
+std::string CopyDiffersText(const std::string& name, const std::string& path);
 // "%08x(%s)" with the system's own text for error (minus its final CR LF),
 // or "%08x(%d)" when the system has none.
 std::string SystemErrorText(DWORD error);

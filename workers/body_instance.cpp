@@ -8,6 +8,7 @@
 #include "base/fatal_error.h"
 #include "base/plugin_state.h"
 #include "workers/body_check.h"
+#include "workers/copy_identity.h"
 #include "workers/host_requests.h"
 
 namespace {
@@ -40,7 +41,8 @@ void BodyInstance::Setup(uint32_t source, HostRequests* newOwner, HostServiceTab
 
     const int slot = static_cast<int>(source);
     char name[32];
-    snprintf(name, sizeof name, "tarvex-%d.dll", slot + 1);
+    snprintf(name, sizeof name, BodyCopyNameFormat, slot + 1);
+    RequireCopyIsMainBody(name);
     copyModule.Reset(LoadFromPluginDir(name));
     if (copyModule.get() == nullptr) {
         FatalError(FatalCopyNoModule, nullptr);

@@ -26,6 +26,11 @@ std::string LoaderMessageText(const std::string& name, const std::string& path, 
            "\n対象のDLLのフルパス = " + path + "\nエラーコード = " + SystemErrorText(error);
 }
 
+std::string CopyDiffersText(const std::string& name, const std::string& path) {
+    return "フィルタ本体のDLLの複製がtarvex.dllと一致しません。\n対象のDLLのファイル名 = " + name +
+           "\n対象のDLLのフルパス = " + path + "\n複製をtarvex.dllから作り直してください。";
+}
+
 std::string SystemErrorText(DWORD error) {
     char text[1024] = {};
     const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

@@ -31,10 +31,11 @@ std::vector<PinnedDll> PinnedImports() {
     return {
         {"kernel32.dll",
          {// Brennik
-          "CloseHandle", "CreateEventA", "ExitProcess", "FormatMessageA", "FreeLibrary",
-          "GetCurrentThread", "GetLastError", "GetModuleFileNameA", "GetProcAddress",
-          "LoadLibraryA", "ResetEvent", "SetEvent", "SetThreadPriority", "VirtualAlloc",
-          "VirtualFree", "WaitForMultipleObjects", "WaitForSingleObject",
+          "CloseHandle", "CreateEventA", "CreateFileA", "ExitProcess", "FormatMessageA",
+          "FreeLibrary", "GetCurrentThread", "GetFileSizeEx", "GetLastError", "GetModuleFileNameA",
+          "GetProcAddress", "LoadLibraryA", "ReadFile", "ResetEvent", "SetEvent",
+          "SetThreadPriority", "VirtualAlloc", "VirtualFree", "WaitForMultipleObjects",
+          "WaitForSingleObject",
           // the C run time
           "DeleteCriticalSection", "EnterCriticalSection", "GetModuleHandleA", "GetModuleHandleW",
           "InitializeCriticalSection", "IsDBCSLeadByteEx", "LeaveCriticalSection",

@@ -2,6 +2,8 @@
 // bytes, caption and style, and the process's exit code.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "base/fatal_codes.h"
 #include "standin/expect_fatal.h"
 #include "standin/fatal_texts.h"
@@ -14,6 +16,7 @@ namespace workers_test {
 namespace {
 
 using namespace tarvex;
+using standin::CopyDiffersText;
 using standin::ExpectFatalEnd;
 using standin::FatalMessage;
 using standin::FatalMessageWithText;
@@ -23,6 +26,21 @@ using standin::LoaderMessageText;
 FatalRun RunPlugin(const std::string& directory, std::vector<std::string> steps) {
     steps.insert(steps.begin(), directory + "\\Brennik.auf");
     return RunChild("workers_plugin_child.exe", steps);
+}
+
+// Changes a file so that it still loads as the same module: one byte of the
+// DOS stub's text, or one more byte at the end.
+bool ChangeFile(const std::string& path, bool longer) {
+    FILE* file = std::fopen(path.c_str(), "r+b");
+    if (file == nullptr) {
+        return false;
+    }
+    constexpr long DosStubText = 0x50;  // inside "This program cannot be run in DOS mode"
+    const int byte = longer ? 0 : 0x21;
+    const bool done =
+        std::fseek(file, longer ? 0 : DosStubText, longer ? SEEK_END : SEEK_SET) == 0 &&
+        std::fputc(byte, file) == byte;
+    return std::fclose(file) == 0 && done;
 }
 
 std::string Arg(const char* key, int a, int b) {
@@ -39,8 +57,8 @@ class PluginFatal : public testing::TestWithParam<int> {
     }
 };
 
-// A numbered copy that is not the body the plug-in is made for; the last
-// copy is the odd one, so every copy before it passed.
+// A body that is not the one the plug-in is made for, installed with copies
+// of itself: the copies are the main body's file, and the first fails its check.
 TEST_P(PluginFatal, CopyThatFailsItsCheckEndsTheProcess) {
     struct Case {
         const char* body;
@@ -50,13 +68,63 @@ TEST_P(PluginFatal, CopyThatFailsItsCheckEndsTheProcess) {
          {Case{"tarvex_emptyname.dll", FatalCopyName}, Case{"tarvex_wrongname.dll", FatalCopyName},
           Case{"tarvex_nullname.dll", FatalCopyName},
           Case{"tarvex_emptysecond.dll", FatalCopySecond},
-          Case{"tarvex_wrongsecond.dll", FatalCopySecond},
-          Case{"tarvex_noexport.dll", FatalCopyNoExport},
-          Case{"tarvex_nulltable.dll", FatalCopyNullTable}}) {
+          Case{"tarvex_wrongsecond.dll", FatalCopySecond}}) {
         SCOPED_TRACE(c.body);
-        PluginDir dir(N(), "tarvex.dll", N(), c.body);
+        PluginDir dir(N(), c.body);
         const FatalRun run = RunPlugin(dir.Path(), {"init"});
         ExpectFatalEnd(run, FatalMessage(c.code), "Brennik.auf");
+        EXPECT_EQ(run.lastStep, "init");
+    }
+}
+
+// A main body without a usable GetFilterTable stops the plug-in before init;
+// the copies meet these faults only when the body's files are replaced, all
+// alike, after the main body was loaded.
+TEST_P(PluginFatal, CopyWithoutATableEndsTheProcess) {
+    struct Case {
+        const char* body;
+        int code;
+    };
+    for (const Case& c : {Case{"tarvex_noexport.dll", FatalCopyNoExport},
+                          Case{"tarvex_nulltable.dll", FatalCopyNullTable}}) {
+        SCOPED_TRACE(c.body);
+        PluginDir dir(N(), "tarvex.dll");
+        std::vector<std::string> steps = {std::string("replace=tarvex.dll:") + c.body};
+        for (int k = 2; k <= N(); ++k) {
+            steps.push_back("replace=tarvex-" + std::to_string(k) + ".dll:" + c.body);
+        }
+        steps.push_back("init");
+        const FatalRun run = RunPlugin(dir.Path(), steps);
+        ExpectFatalEnd(run, FatalMessage(c.code), "Brennik.auf");
+        EXPECT_EQ(run.lastStep, "init");
+    }
+}
+
+// A copy that is another file than tarvex.dll, by one byte or by its size
+// (neither keeps the module from loading): stopped at init, before it is
+// loaded and before any frame is processed. The copies before it passed.
+TEST_P(PluginFatal, CopyThatIsNotTheMainBodysFileEndsTheProcess) {
+    struct Case {
+        const char* what;
+        int copy;
+        bool longer;  // one byte more; otherwise one byte of the DOS stub changed
+    };
+    std::vector<Case> cases = {
+        {"last copy, one byte changed", N(), false},
+        {"last copy, one byte longer", N(), true},
+    };
+    if (N() > 2) {
+        cases.push_back({"first copy, one byte changed", 2, false});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PluginDir dir(N(), "tarvex.dll");
+        const std::string name = "tarvex-" + std::to_string(c.copy) + ".dll";
+        const std::string path = dir.Path() + "\\" + name;
+        ASSERT_TRUE(ChangeFile(path, c.longer));
+        const FatalRun run = RunPlugin(dir.Path(), {"init", "process=0"});
+        ExpectFatalEnd(run, FatalMessageWithText(FatalCopyDiffers, CopyDiffersText(name, path)),
+                       "Brennik.auf");
         EXPECT_EQ(run.lastStep, "init");
     }
 }

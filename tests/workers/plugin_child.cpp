@@ -9,6 +9,9 @@
 //   set=I:V            the host's table: ValuesA[I] := V
 //   counta=N countb=N  the host's table: ValueCountA / ValueCountB := N, over
 //                      value arrays of the host's own large enough for any N
+//   replace=FILE:BODY  moves FILE of the plug-in's directory aside (a loaded
+//                      module keeps running from it) and puts the built body
+//                      BODY in its place
 //   init exit update=N process=F
 #include <windows.h>
 
@@ -84,6 +87,14 @@ class Steps {
             if (key == "arm") {
                 const std::vector<int32_t> n = Numbers(value.substr(file.size() + 1));
                 tarvex::ProbeOfModule(m)->staticTable->ValuesA[n.at(0)] = n.at(1);
+            }
+        } else if (key == "replace") {
+            const std::string file = directory_ + "\\" + value.substr(0, value.find(':'));
+            const std::string body = standin::BodyPath(value.substr(value.find(':') + 1).c_str());
+            if (!MoveFileExA(file.c_str(), (file + ".replaced").c_str(),
+                             MOVEFILE_REPLACE_EXISTING) ||
+                !CopyFileA(body.c_str(), file.c_str(), TRUE)) {
+                ReportError("cannot replace " + file + " with " + body);
             }
         } else {
             ReportError("unknown step " + step);
