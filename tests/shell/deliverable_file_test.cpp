@@ -107,6 +107,18 @@ TEST_P(DeliverableFile, IsStripped) {
     EXPECT_TRUE(pe.debugSections.empty()) << pe.debugSections.size() << " debug sections";
 }
 
+// Each deliverable is about 70 KB (README.md); this leaves room for Brennik's
+// own code to grow. A file beyond it has taken in code Brennik does not call:
+// the C++ run time's exception support with its pthread emulation alone was
+// some 120 KB of the stripped file.
+constexpr size_t DeliverableBytesAtMost = 96 * 1024;
+
+TEST_P(DeliverableFile, StaysSmall) {
+    const shelltest::PeFile pe = shelltest::ReadPeFile(standin::DeliverablePath(GetParam()));
+    ASSERT_TRUE(pe.valid) << pe.problem;
+    EXPECT_LE(pe.fileBytes, DeliverableBytesAtMost);
+}
+
 INSTANTIATE_TEST_SUITE_P(Workers, DeliverableFile, fixture::AllWorkerCounts(),
                          fixture::WorkersName);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace shelltest {
 namespace {
@@ -188,7 +189,9 @@ PeFile ReadPeFile(const std::string& path) {
         out.problem = "cannot open " + path;
         return out;
     }
-    Image image(std::vector<char>(std::istreambuf_iterator<char>(in), {}));
+    std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
+    out.fileBytes = bytes.size();
+    Image image(std::move(bytes));
     if (!image.Headers(out.problem)) {
         return out;
     }

@@ -23,6 +23,7 @@ struct PeImport {
 
 struct PeFile {
     bool valid = false;        // a 32-bit PE image whose directories could be read
+    size_t fileBytes = 0;      // the size of the file
     std::string problem;       // why not, when !valid
     std::string internalName;  // the export directory's module name
     std::vector<PeExport> exports;
