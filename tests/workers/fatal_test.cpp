@@ -58,40 +58,31 @@ class PluginFatal : public testing::TestWithParam<int> {
 };
 
 // A body that is not the one the plug-in is made for, installed with copies
-// of itself: the copies are the main body's file, and the first fails its check.
+// of itself: the copies are the main body's file, and the first fails its
+// check. A main body without a usable GetFilterTable stops the plug-in before
+// init, so the copies meet those faults only when the body's files are
+// replaced, all alike, after the main body was loaded.
 TEST_P(PluginFatal, CopyThatFailsItsCheckEndsTheProcess) {
     struct Case {
         const char* body;
         int code;
+        bool replacedAfterLoad;
     };
-    for (const Case& c :
-         {Case{"tarvex_emptyname.dll", FatalCopyName}, Case{"tarvex_wrongname.dll", FatalCopyName},
-          Case{"tarvex_nullname.dll", FatalCopyName},
-          Case{"tarvex_emptysecond.dll", FatalCopySecond},
-          Case{"tarvex_wrongsecond.dll", FatalCopySecond}}) {
+    for (const Case& c : {Case{"tarvex_emptyname.dll", FatalCopyName, false},
+                          Case{"tarvex_wrongname.dll", FatalCopyName, false},
+                          Case{"tarvex_nullname.dll", FatalCopyName, false},
+                          Case{"tarvex_emptysecond.dll", FatalCopySecond, false},
+                          Case{"tarvex_wrongsecond.dll", FatalCopySecond, false},
+                          Case{"tarvex_noexport.dll", FatalCopyNoExport, true},
+                          Case{"tarvex_nulltable.dll", FatalCopyNullTable, true}}) {
         SCOPED_TRACE(c.body);
-        PluginDir dir(N(), c.body);
-        const FatalRun run = RunPlugin(dir.Path(), {"init"});
-        ExpectFatalEnd(run, FatalMessage(c.code), "Brennik.auf");
-        EXPECT_EQ(run.lastStep, "init");
-    }
-}
-
-// A main body without a usable GetFilterTable stops the plug-in before init;
-// the copies meet these faults only when the body's files are replaced, all
-// alike, after the main body was loaded.
-TEST_P(PluginFatal, CopyWithoutATableEndsTheProcess) {
-    struct Case {
-        const char* body;
-        int code;
-    };
-    for (const Case& c : {Case{"tarvex_noexport.dll", FatalCopyNoExport},
-                          Case{"tarvex_nulltable.dll", FatalCopyNullTable}}) {
-        SCOPED_TRACE(c.body);
-        PluginDir dir(N(), "tarvex.dll");
-        std::vector<std::string> steps = {std::string("replace=tarvex.dll:") + c.body};
-        for (int k = 2; k <= N(); ++k) {
-            steps.push_back("replace=tarvex-" + std::to_string(k) + ".dll:" + c.body);
+        PluginDir dir(N(), c.replacedAfterLoad ? "tarvex.dll" : c.body);
+        std::vector<std::string> steps;
+        if (c.replacedAfterLoad) {
+            steps.push_back(std::string("replace=tarvex.dll:") + c.body);
+            for (int k = 2; k <= N(); ++k) {
+                steps.push_back("replace=tarvex-" + std::to_string(k) + ".dll:" + c.body);
+            }
         }
         steps.push_back("init");
         const FatalRun run = RunPlugin(dir.Path(), steps);

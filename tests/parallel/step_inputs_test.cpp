@@ -1,0 +1,134 @@
+// What a step keeps of the host's call, and the comparison every would-be hit
+// makes: each field a body can see, each value entry in use and each byte of
+// a flagged data block, and nothing else.
+#include "parallel/step_inputs.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct HostCall {
+    FilterTable table{};
+    FrameProcInfo info{};
+    int32_t valuesA[100] = {};
+    int32_t valuesB[100] = {};
+    std::vector<uint8_t> block = std::vector<uint8_t>(256, 0x3C);
+    std::vector<uint8_t> otherBlock;
+
+    HostCall() {
+        table.Flags = FlagDataBlock;
+        table.ValueCountA = 16;
+        table.ValueCountB = 8;
+        table.ValuesA = valuesA;
+        table.ValuesB = valuesB;
+        table.DataBlock = block.data();
+        table.DataBlockSize = 64;
+        for (int i = 0; i < 100; ++i) {
+            valuesA[i] = 3 * i + 1;
+            valuesB[i] = 5 * i + 2;
+        }
+        info.Width = 24;
+        info.Height = 8;
+        info.MaxWidth = 32;
+        info.MaxHeight = 10;
+        info.FrameCount = 50;
+        info.LineBytes = 104;
+        info.HostHandle = 0x4057'0001;
+        info.Frame = 7;
+    }
+    bool Same() const { return SameStepInputs(table, GeometryOnEntry(info)); }
+};
+
+class StepInputs : public testing::Test {
+  protected:
+    void TearDown() override { ForgetStepInputs(); }
+};
+
+TEST_F(StepInputs, EveryChangeABodyCanSeeIsADifference) {
+    struct Change {
+        const char* what;
+        std::function<void(HostCall&)> apply;
+        bool differs;
+    };
+    const Change changes[] = {
+        {"nothing", [](HostCall&) {}, false},
+        {"the frame number", [](HostCall& c) { ++c.info.Frame; }, false},
+        {"the image pointers", [](HostCall& c) { c.info.Image += 4; }, false},
+        {"Width", [](HostCall& c) { --c.info.Width; }, true},
+        {"Height", [](HostCall& c) { --c.info.Height; }, true},
+        {"MaxWidth", [](HostCall& c) { ++c.info.MaxWidth; }, true},
+        {"MaxHeight", [](HostCall& c) { ++c.info.MaxHeight; }, true},
+        {"FrameCount", [](HostCall& c) { ++c.info.FrameCount; }, true},
+        {"LineBytes", [](HostCall& c) { c.info.LineBytes += 4; }, true},
+        {"HostHandle", [](HostCall& c) { ++c.info.HostHandle; }, true},
+        {"the last ValuesA entry in use", [](HostCall& c) { ++c.valuesA[15]; }, true},
+        {"a ValuesA entry past the count", [](HostCall& c) { ++c.valuesA[16]; }, false},
+        {"the last ValuesB entry in use", [](HostCall& c) { ++c.valuesB[7]; }, true},
+        {"a ValuesB entry past the count", [](HostCall& c) { ++c.valuesB[8]; }, false},
+        {"ValueCountA", [](HostCall& c) { --c.table.ValueCountA; }, true},
+        {"ValueCountB", [](HostCall& c) { ++c.table.ValueCountB; }, true},
+        {"the last block byte", [](HostCall& c) { c.block[63] ^= 1; }, true},
+        {"a byte past the block's size", [](HostCall& c) { c.block[64] ^= 1; }, false},
+        {"DataBlockSize", [](HostCall& c) { c.table.DataBlockSize = 65; }, true},
+        {"the data-block flag", [](HostCall& c) { c.table.Flags &= ~FlagDataBlock; }, true},
+        {"a block the same bytes elsewhere",
+         [](HostCall& c) {
+             c.otherBlock = c.block;
+             c.table.DataBlock = c.otherBlock.data();
+         },
+         false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        HostCall call;
+        ASSERT_TRUE(KeepStepInputs(call.table, GeometryOnEntry(call.info)));
+        EXPECT_TRUE(call.Same());
+        change.apply(call);
+        EXPECT_EQ(call.Same(), !change.differs);
+    }
+}
+
+TEST_F(StepInputs, WithoutTheFlagTheBlockIsNotCompared) {
+    HostCall call;
+    call.table.Flags = 0;
+    ASSERT_TRUE(KeepStepInputs(call.table, GeometryOnEntry(call.info)));
+    call.block[0] ^= 0xFF;
+    call.table.DataBlockSize = 200;
+    EXPECT_TRUE(call.Same());
+}
+
+// The block's copy grows with DataBlockSize and keeps matching exactly the
+// block of the latest step, whatever size came before.
+TEST_F(StepInputs, BlockOfAnySizeIsKeptWhole) {
+    HostCall call;
+    for (int32_t size : {16, 256, 64, 1}) {
+        SCOPED_TRACE(size);
+        call.table.DataBlockSize = size;
+        call.block.assign(256, static_cast<uint8_t>(size));
+        call.table.DataBlock = call.block.data();
+        ASSERT_TRUE(KeepStepInputs(call.table, GeometryOnEntry(call.info)));
+        EXPECT_TRUE(call.Same());
+        call.block[size - 1] ^= 0x80;
+        EXPECT_FALSE(call.Same());
+        call.block[size - 1] ^= 0x80;
+    }
+}
+
+TEST_F(StepInputs, NothingKeptMatchesNothing) {
+    HostCall call;
+    EXPECT_FALSE(call.Same());
+    ASSERT_TRUE(KeepStepInputs(call.table, GeometryOnEntry(call.info)));
+    ForgetStepInputs();
+    EXPECT_FALSE(call.Same());
+    // Counts the value stores cannot take are not kept.
+    for (int32_t count : {-1, 101}) {
+        call.table.ValueCountA = count;
+        EXPECT_FALSE(KeepStepInputs(call.table, GeometryOnEntry(call.info)));
+        EXPECT_FALSE(call.Same());
+    }
+}
+
+}  // namespace
