@@ -8,12 +8,13 @@
 namespace demo {
 
 // The given workload, no fine pattern mixed in from ValuesB and the data
-// block, and the visible mode: the output shows the blurred picture.
-inline measure::BodySettings DemoBody(int32_t workload) {
+// block, and by default the visible mode: the output shows the blurred
+// picture. Without it every bit of every byte comes from the full mix.
+inline measure::BodySettings DemoBody(int32_t workload, bool visible = true) {
     measure::BodySettings b;
     b.workload = workload;
     b.plainMix = true;
-    b.visible = true;
+    b.visible = visible;
     return b;
 }
 

@@ -14,7 +14,9 @@
 #include "bench/measure/machine.h"
 #include "bench/measure/picture_source.h"
 #include "bench/measure/subjects.h"
+#include "bench/measure/warmed_run.h"
 #include "demo/bmp_file.h"
+#include "demo/demo_body.h"
 #include "demo/demo_settings.h"
 #include "demo/identity_check.h"
 #include "demo/results_table.h"
@@ -24,23 +26,69 @@
 
 namespace {
 
-void PrintIdentity(const std::vector<measure::Subject>& subjects, const demo::Identity& id) {
+// The two ways the body is played for the proof: the visible mode the pictures
+// show, and the full mix, in which every bit of every byte depends on the
+// frame number and the settings.
+struct IdentityPass {
+    const char* mode;
+    demo::Identity id;
+};
+
+std::string Cell(const char* text) {
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "  %-26s", text);
+    return cell;
+}
+
+std::string Trimmed(std::string line) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+void PrintIdentity(const std::vector<measure::Subject>& subjects,
+                   const std::vector<IdentityPass>& passes) {
     std::printf(
         "\nIdentity, byte for byte: the body alone and each deliverable loaded side by side,\n"
         "every frame played through all of them, and all %u bytes of pixels of each\n"
-        "deliverable's output frame compared with the body alone's output of that frame\n\n",
-        static_cast<unsigned>(id.bytesPerFrame));
-    for (size_t i = 1; i < subjects.size(); ++i) {
-        const demo::DeliverableIdentity& d = id.deliverables[i - 1];
-        std::printf(
-            "%-11s %d of %d frames identical%s%s\n", subjects[i].label.c_str(), d.identicalFrames,
-            id.framesPerSubject,
-            d.firstDifference.empty() ? "" : "; first difference: ", d.firstDifference.c_str());
+        "deliverable's output frame compared with the body alone's output of that frame;\n"
+        "once with the body in its visible mode, once with its full mix\n\n",
+        static_cast<unsigned>(passes.front().id.bytesPerFrame));
+    std::string head = "subject    ";
+    for (const IdentityPass& p : passes) {
+        head += Cell(p.mode);
     }
-    std::printf(
-        "%d frames compared in full: %s (checksum of the body alone's %d frames: %016llx)\n",
-        id.FramesCompared(), id.AllIdentical() ? "all identical" : "NOT ALL IDENTICAL",
-        id.framesPerSubject, static_cast<unsigned long long>(id.referenceChecksum));
+    std::printf("%s\n", Trimmed(head).c_str());
+    int32_t compared = 0;
+    bool all = true;
+    for (size_t i = 1; i < subjects.size(); ++i) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%-11s", subjects[i].label.c_str());
+        std::string line = label;
+        for (const IdentityPass& p : passes) {
+            char cell[64];
+            std::snprintf(cell, sizeof cell, "%d of %d frames identical",
+                          p.id.deliverables[i - 1].identicalFrames, p.id.framesPerSubject);
+            line += Cell(cell);
+        }
+        std::printf("%s\n", Trimmed(line).c_str());
+    }
+    for (const IdentityPass& p : passes) {
+        compared += p.id.FramesCompared();
+        all = all && p.id.AllIdentical();
+        for (size_t i = 1; i < subjects.size(); ++i) {
+            const std::string& d = p.id.deliverables[i - 1].firstDifference;
+            if (!d.empty()) {
+                std::printf("%s, %s: first difference at %s\n", subjects[i].label.c_str(), p.mode,
+                            d.c_str());
+            }
+        }
+    }
+    std::printf("%d frames compared in full: %s\n", compared,
+                all ? "all identical" : "NOT ALL IDENTICAL");
+    for (const IdentityPass& p : passes) {
+        std::printf("checksum of the body alone's %d frames, %s: %016llx\n", p.id.framesPerSubject,
+                    p.mode, static_cast<unsigned long long>(p.id.referenceChecksum));
+    }
 }
 
 std::vector<std::string> Caption(const demo::Settings& s, const demo::Identity& id,
@@ -123,23 +171,33 @@ int main(int argc, char** argv) {
         "Brennik demo: %d frames of %d x %d, test body workload %d, %d rounds, %d cores%s%s\n",
         s.frames, s.clip.Width, s.clip.Height, s.workload, s.rounds, cores,
         wine.empty() ? "" : ", Wine ", wine.c_str());
+    std::printf(
+        "timing: %d rounds; in each, the body alone, brennik-w2, -w3, -w4, then 2, 3 and 4 plain\n"
+        "threads play the %d frames, each run after %d frames to warm up\n",
+        s.rounds, s.frames, measure::WarmupFrames);
     std::fflush(stdout);
-
-    std::fprintf(stderr,
-                 "timing: %d rounds; in each, the body alone, brennik-w2, -w3, -w4, then 2, 3 and "
-                 "4 plain threads play the %d frames\n",
-                 s.rounds, s.frames);
     const demo::Rounds rounds = demo::RunRounds(s, subjects);
     if (!rounds.problem.empty()) {
         std::printf("cannot run the demo: %s\n", rounds.problem.c_str());
         return 1;
     }
-    std::fprintf(stderr, "identity: every frame through the body alone and every deliverable\n");
-    const demo::Identity id = demo::CheckIdentity(s, subjects, s.frames / 2);
-    if (!id.problem.empty()) {
-        std::printf("cannot run the demo: %s\n", id.problem.c_str());
-        return 1;
+    std::vector<IdentityPass> passes;
+    for (const bool visible : {true, false}) {
+        const char* mode = visible ? "visible mode" : "full mix";
+        std::fprintf(stderr,
+                     "identity, %s: every frame through the body alone and every "
+                     "deliverable at once\n",
+                     mode);
+        passes.push_back(
+            {mode, demo::CheckIdentity(s, subjects, demo::DemoBody(s.workload, visible),
+                                       visible ? s.frames / 2 : -1)});
+        if (!passes.back().id.problem.empty()) {
+            std::printf("cannot run the demo: %s\n", passes.back().id.problem.c_str());
+            return 1;
+        }
     }
+    const demo::Identity& id = passes.front().id;
+    const bool identical = passes[0].id.AllIdentical() && passes[1].id.AllIdentical();
 
     demo::PrintResults(subjects, rounds);
     bool resultsOne = true;
@@ -152,7 +210,7 @@ int main(int argc, char** argv) {
                                    : "A PROCESSING CALL RETURNED SOMETHING ELSE THAN 1");
     std::printf("timed rounds: every deliverable's frame checksums %s the body alone's\n",
                 checksumsMatch ? "equal" : "DO NOT ALL EQUAL");
-    PrintIdentity(subjects, id);
+    PrintIdentity(subjects, passes);
 
     CreateDirectoryA(s.outWindows.c_str(), nullptr);
     std::vector<std::string> written;
@@ -175,5 +233,5 @@ int main(int argc, char** argv) {
     if (!picturesOk) {
         std::printf("some could not be written there\n");
     }
-    return id.AllIdentical() && checksumsMatch && resultsOne && picturesOk ? 0 : 1;
+    return identical && checksumsMatch && resultsOne && picturesOk ? 0 : 1;
 }

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "bench/measure/clip_driver.h"
-#include "demo/demo_body.h"
 
 namespace demo {
 namespace {
@@ -51,7 +50,7 @@ int32_t Identity::FramesCompared() const {
 }
 
 Identity CheckIdentity(const Settings& s, const std::vector<measure::Subject>& subjects,
-                       int32_t shownFrame) {
+                       const measure::BodySettings& body, int32_t shownFrame) {
     Identity out;
     const standin::ClipFormat& f = s.clip;
     measure::PictureSource source(f);
@@ -63,8 +62,7 @@ Identity CheckIdentity(const Settings& s, const std::vector<measure::Subject>& s
     // alone from the bodies folder, each deliverable beside its own copies.
     std::vector<std::unique_ptr<measure::ClipDriver>> drivers;
     for (const measure::Subject& subject : subjects) {
-        drivers.push_back(
-            std::make_unique<measure::ClipDriver>(subject, source, DemoBody(s.workload)));
+        drivers.push_back(std::make_unique<measure::ClipDriver>(subject, source, body));
         if (!drivers.back()->Problem().empty()) {
             out.problem = drivers.back()->Problem();
             return out;
@@ -72,8 +70,7 @@ Identity CheckIdentity(const Settings& s, const std::vector<measure::Subject>& s
     }
     uint64_t sum = 0xCBF29CE484222325ull;
     for (int32_t frame = 0; frame < f.FrameCount; ++frame) {
-        const measure::CallResult body = drivers[0]->Process(frame);
-        sum = Fold(sum, body.checksum);
+        sum = Fold(sum, drivers[0]->Process(frame).checksum);
         const uint8_t* expected = drivers[0]->OutputImage();
         for (size_t i = 1; i < drivers.size(); ++i) {
             drivers[i]->Process(frame, false);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure/clip_driver.h"
 #include "bench/measure/subjects.h"
 #include "demo/demo_settings.h"
 
@@ -23,9 +24,10 @@ struct Identity {
     size_t bytesPerFrame = 0;        // visible bytes compared per frame
     uint64_t referenceChecksum = 0;  // over every output frame of the body alone, in order
     std::vector<DeliverableIdentity> deliverables;  // subjects 1 .. n - 1
-    // The frame shown in the pictures: the source and the outputs of the body
-    // alone and of the last deliverable, Height rows of LineBytes each.
-    int32_t shownFrame = 0;
+    // The frame shown in the pictures: the outputs of the body alone and of
+    // the last deliverable, Height rows of LineBytes each (empty when no
+    // frame is to be shown).
+    int32_t shownFrame = -1;
     std::vector<uint8_t> shownBody;
     std::vector<uint8_t> shownDeliverable;
     std::string problem;  // "" when every subject could be driven
@@ -34,7 +36,8 @@ struct Identity {
     int32_t FramesCompared() const;  // over all deliverables
 };
 
+// The body set up as given in every subject; shownFrame -1 keeps no frame.
 Identity CheckIdentity(const Settings& s, const std::vector<measure::Subject>& subjects,
-                       int32_t shownFrame);
+                       const measure::BodySettings& body, int32_t shownFrame);
 
 }  // namespace demo

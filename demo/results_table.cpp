@@ -21,10 +21,10 @@ void PrintResults(const std::vector<measure::Subject>& subjects, const Rounds& r
     const int count =
         rounds.subjects.empty() ? 0 : static_cast<int>(rounds.subjects[0].speedup.size());
     std::printf(
-        "\nEach figure: the median of %d rounds (lowest..highest). speedup = the body alone's\n"
+        "\nEach figure: the median of %d round%s (lowest..highest). speedup = the body alone's\n"
         "time / the deliverable's, limit = the body alone's time / N body copies on N plain\n"
         "threads without Brennik, both in the same round\n\n",
-        count);
+        count, count == 1 ? "" : "s");
     std::printf("%-11s %7s  %-20s %-20s %-20s %-20s %s\n", "subject", "workers", "ms per frame",
                 "frames/s", "speedup", "machine's limit", "speedup / limit");
     for (size_t i = 0; i < subjects.size(); ++i) {

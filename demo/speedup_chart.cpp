@@ -186,7 +186,9 @@ bool WriteSpeedupChart(const std::string& path, const std::vector<ChartPoint>& p
     }
     svg << "\"/>\n";
     for (const ChartPoint& p : sorted) {
-        RangeBar(svg, axes, p.workers, p.speedup, "#1f5fbf");
+        if (p.workers > 1) {
+            RangeBar(svg, axes, p.workers, p.speedup, "#1f5fbf");
+        }
         svg << "<circle cx=\"" << Num(axes.X(p.workers)) << "\" cy=\""
             << Num(axes.Y(p.speedup.median)) << "\" r=\"5\" fill=\"#1f5fbf\"/>\n";
         char label[32];
