@@ -13,12 +13,20 @@ set(BRENNIK_RAN_TO_END_LINE "run-to-end: RAN TO END")
 
 # A test program of the project: warnings on, run times static, discovered under
 # Wine when CTest starts (a fresh prefix is too slow for discovery at build time).
+# brennik_add_test_exe(<name> <source>... [WINE_ENVIRONMENT <NAME=value>...]):
+# the variables are set for the Wine process itself, where Wine reads its
+# locale from (the Windows environment of a running program cannot change it).
 function(brennik_add_test_exe name)
-  add_executable(${name} ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "WINE_ENVIRONMENT")
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   brennik_target_defaults(${name})
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
+  set(emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+  if(arg_WINE_ENVIRONMENT)
+    set(emulator /usr/bin/env ${arg_WINE_ENVIRONMENT} ${emulator})
+  endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-                        "${BRENNIK_RUN_TO_END};--gtest;${CMAKE_CROSSCOMPILING_EMULATOR}")
+                        "${BRENNIK_RUN_TO_END};--gtest;${emulator}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                        PROPERTIES TIMEOUT 600
                                   PASS_REGULAR_EXPRESSION "${BRENNIK_RAN_TO_END_LINE}")

@@ -9,15 +9,14 @@ set(BRENNIK_RELEASE_COMMON_DIR ${BRENNIK_RELEASE_DIR}/common)
 
 include(${PROJECT_SOURCE_DIR}/cmake/BrennikReleaseText.cmake)
 
-# brennik_release_text(<source> <name> [BOM] [CONFIGURE]) writes <name> into the
-# common directory at configure time in the form it ships in (see
-# cmake/BrennikReleaseText.cmake: CRLF line ends, the guides as .txt with a
-# byte order mark, which open on a double click), and only when its content
-# changes, so the archives are remade only when something in them changed.
-function(brennik_release_text source name)
+# brennik_release_text(<source> <target> [BOM] [CONFIGURE]) writes <target> at
+# configure time in the form it ships in (see cmake/BrennikReleaseText.cmake:
+# CRLF line ends, the guides as .txt with a byte order mark, which open on a
+# double click), and only when its content changes, so the archives are remade
+# only when something in them changed.
+function(brennik_release_text source target)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   brennik_release_text_content(${source} text ${ARGN} TEST_BUILD ${BRENNIK_TEST_BUILD})
-  set(target ${BRENNIK_RELEASE_COMMON_DIR}/${name})
   # Written beside the target and copied only when different, so that an
   # unchanged file keeps its time stamp.
   file(WRITE ${target}.new "${text}")
@@ -25,11 +24,19 @@ function(brennik_release_text source name)
   file(REMOVE ${target}.new)
 endfunction()
 
-brennik_release_text(${PROJECT_SOURCE_DIR}/release/install-copies.cmd install-copies.cmd)
-brennik_release_text(${PROJECT_SOURCE_DIR}/docs/guide-ja.md guide-ja.txt BOM CONFIGURE)
-brennik_release_text(${PROJECT_SOURCE_DIR}/docs/guide-en.md guide-en.txt BOM CONFIGURE)
-brennik_release_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
-set(BRENNIK_RELEASE_COMMON_FILES install-copies.cmd guide-ja.txt guide-en.txt LICENSE.txt)
+set(common ${BRENNIK_RELEASE_COMMON_DIR})
+brennik_release_text(${PROJECT_SOURCE_DIR}/docs/guide-ja.md ${common}/guide-ja.txt BOM CONFIGURE)
+brennik_release_text(${PROJECT_SOURCE_DIR}/docs/guide-en.md ${common}/guide-en.txt BOM CONFIGURE)
+brennik_release_text(${PROJECT_SOURCE_DIR}/LICENSE ${common}/LICENSE.txt)
+set(BRENNIK_RELEASE_COMMON_FILES guide-ja.txt guide-en.txt LICENSE.txt)
+
+# The install helper is the one file that differs between the archives besides
+# Brennik.auf: the build writes the archive's worker count into it, so the user
+# never has to type it. It is kept in its own directory per worker count.
+foreach(BRENNIK_WORKERS IN LISTS BRENNIK_WORKER_COUNTS)
+  brennik_release_text(${PROJECT_SOURCE_DIR}/release/install-copies.cmd
+                       ${BRENNIK_RELEASE_DIR}/w${BRENNIK_WORKERS}/install-copies.cmd CONFIGURE)
+endforeach()
 
 # The custom commands run in the staging directory, so it must exist first.
 set(stage ${BRENNIK_RELEASE_DIR}/stage)
@@ -38,9 +45,11 @@ set(archives)
 foreach(n IN LISTS BRENNIK_WORKER_COUNTS)
   set(name ${BRENNIK_RELEASE_STEM}-w${n})
   set(archive ${BRENNIK_RELEASE_DIR}/${name}.zip)
-  set(copies)
   set(entries ${name}/Brennik.auf)
-  set(inputs)
+  set(helper ${BRENNIK_RELEASE_DIR}/w${n}/install-copies.cmd)
+  set(copies COMMAND ${CMAKE_COMMAND} -E copy ${helper} ${stage}/${name}/install-copies.cmd)
+  list(APPEND entries ${name}/install-copies.cmd)
+  set(inputs ${helper})
   foreach(file IN LISTS BRENNIK_RELEASE_COMMON_FILES)
     list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy ${BRENNIK_RELEASE_COMMON_DIR}/${file}
                                ${stage}/${name}/${file})

@@ -1,78 +1,296 @@
 @echo off
-rem Brennik install helper: makes the numbered copies of the filter body that a
-rem Brennik build loads beside tarvex.dll, tarvex-2.dll up to tarvex-N.dll.
+rem Brennik install helper. Installs and uninstalls the Brennik build of the
+rem archive it came in: Brennik.auf and the numbered copies of the filter body,
+rem tarvex-2.dll up to tarvex-N.dll, in the host's plug-in folder.
 rem
-rem   install-copies.cmd WORKERS [FOLDER]
+rem   Double click it inside the plug-in folder, or drop the plug-in folder onto
+rem   it, then choose 1 (install) or 2 (uninstall). From a command prompt:
 rem
-rem WORKERS  worker count of the Brennik build in use: 2, 3 or 4
-rem FOLDER   the host's plug-in folder with Brennik.auf and tarvex.dll
-rem          (default: the current folder)
+rem   install-copies.cmd [/install | /uninstall] [/nopause] [FOLDER]
 rem
-rem Only tarvex-2.dll .. tarvex-N.dll are written (replaced when present); no
-rem other file is created, changed or removed.
-rem Exit codes: 0 done, 1 wrong arguments, 2 no folder or no tarvex.dll,
-rem 3 a copy could not be written.
+rem FOLDER      the plug-in folder (default: the folder this file is in). A file
+rem             dropped onto the helper stands for the folder it is in.
+rem /install    copy Brennik.auf there when it lies beside this file and the
+rem             folder is another, make tarvex-2.dll .. tarvex-N.dll as copies
+rem             of tarvex.dll, and check that each copy is identical to it
+rem /uninstall  delete Brennik.auf and tarvex-2.dll .. tarvex-4.dll from there;
+rem             tarvex.dll, the body's own file, stays
+rem /nopause    end without waiting for a key (for scripts)
+rem Without /install or /uninstall the helper asks. N, the worker count, is
+rem that of the archive: the build writes it into this file.
 rem
-rem The file stays ASCII: cmd.exe reads a batch file in the console's code page.
-rem The folder name is only ever expanded inside double quotes, where spaces,
-rem parentheses, "&" and "!" are plain characters.
+rem Exit codes: 0 done, 1 wrong arguments, 2 no folder, no tarvex.dll or no
+rem Brennik.auf, 3 a file could not be written or deleted, 4 nothing chosen,
+rem 5 a copy is not identical to tarvex.dll.
+rem
+rem The messages are Japanese (code page 932 bytes) with English beside them.
+rem cmd.exe reads a batch file in the console's code page, so everything up to
+rem the switch to code page 932 is ASCII, and no Japanese character in this
+rem file has a second byte that cmd.exe would read as "^" or "|" where the
+rem switch is not possible (no console, or a single-byte code page). The folder name is only ever expanded inside double
+rem quotes, where spaces, parentheses, "&" and "!" are plain characters.
 
 setlocal EnableExtensions DisableDelayedExpansion
+set "BRENNIK_WORKERS=@BRENNIK_WORKERS@"
+set "BRENNIK_BUILD=@BRENNIK_RELEASE_STEM@-w@BRENNIK_WORKERS@"
 
-if not "%~3"=="" goto too_many
-if "%~1"=="2" goto workers_ok
-if "%~1"=="3" goto workers_ok
-if "%~1"=="4" goto workers_ok
-goto bad_workers
+rem The console's code page, to be restored at the end: the last word of what
+rem chcp says, in any language.
+set "BRENNIK_CODE_PAGE="
+for /f "tokens=*" %%c in ('chcp 2^>nul') do for %%d in (%%c) do set "BRENNIK_CODE_PAGE=%%d"
+if not "%BRENNIK_CODE_PAGE%"=="932" chcp 932 >nul 2>&1
 
-:workers_ok
-set "BRENNIK_WORKERS=%~1"
-set "BRENNIK_FOLDER=%~2"
-if "%~2"=="" set "BRENNIK_FOLDER=."
+set "BRENNIK_ACTION="
+set "BRENNIK_PAUSE=1"
+set "BRENNIK_FOLDER="
+set "BRENNIK_EXIT=0"
+
+:next_argument
+if "%~1"=="" goto arguments_done
+if /i "%~1"=="/install" goto option_install
+if /i "%~1"=="/uninstall" goto option_uninstall
+if /i "%~1"=="/nopause" goto option_nopause
+if "%~1"=="/?" goto usage_asked
+set "BRENNIK_ARGUMENT=%~1"
+if "%BRENNIK_ARGUMENT:~0,1%"=="/" goto bad_switch
+if defined BRENNIK_FOLDER goto too_many
+set "BRENNIK_FOLDER=%~1"
+rem A file dropped instead of its folder: take the folder it is in.
+set "BRENNIK_ATTRIBUTES=%~a1"
+if defined BRENNIK_ATTRIBUTES if not "%BRENNIK_ATTRIBUTES:~0,1%"=="d" set "BRENNIK_FOLDER=%~dp1"
+shift
+goto next_argument
+
+:option_install
+set "BRENNIK_ACTION=install"
+shift
+goto next_argument
+
+:option_uninstall
+set "BRENNIK_ACTION=uninstall"
+shift
+goto next_argument
+
+:option_nopause
+set "BRENNIK_PAUSE="
+shift
+goto next_argument
+
+:arguments_done
+if not defined BRENNIK_FOLDER set "BRENNIK_FOLDER=%~dp0"
 rem The "\." makes a trailing backslash and a drive root come out alike.
 for %%I in ("%BRENNIK_FOLDER%\.") do set "BRENNIK_FOLDER=%%~fI"
+for %%I in ("%~dp0.") do set "BRENNIK_HERE=%%~fI"
 
-if not exist "%BRENNIK_FOLDER%\" goto no_folder
+echo Brennik インストール補助 / install helper: %BRENNIK_BUILD%
+echo ワーカー数 / workers: %BRENNIK_WORKERS%
+echo プラグインフォルダ / plug-in folder: "%BRENNIK_FOLDER%"
+echo.
+
+if "%BRENNIK_WORKERS:~0,1%"=="@" goto not_built
+rem A folder is told by its attributes: "if exist" with a trailing backslash
+rem is not strict about it everywhere.
+set "BRENNIK_ATTRIBUTES="
+for %%I in ("%BRENNIK_FOLDER%") do set "BRENNIK_ATTRIBUTES=%%~aI"
+if not "%BRENNIK_ATTRIBUTES:~0,1%"=="d" goto no_folder
+
+if defined BRENNIK_ACTION goto %BRENNIK_ACTION%
+echo   1  インストール: Brennik.auf と tarvex-2.dll ～ tarvex-%BRENNIK_WORKERS%.dll を置きます
+echo      Install: put Brennik.auf and tarvex-2.dll to tarvex-%BRENNIK_WORKERS%.dll there
+echo   2  アンインストール: Brennik.auf と tarvex-2.dll ～ tarvex-4.dll を削除します
+echo      Uninstall: delete Brennik.auf and tarvex-2.dll to tarvex-4.dll from there
+echo.
+set "BRENNIK_CHOICE="
+set /p "BRENNIK_CHOICE=1 か 2 を入力して Enter キー / type 1 or 2, then Enter: "
+echo.
+if "%BRENNIK_CHOICE%"=="1" goto install
+if "%BRENNIK_CHOICE%"=="2" goto uninstall
+echo 何もしませんでした。 / Nothing was done.
+set "BRENNIK_EXIT=4"
+goto finish
+
+:install
 if not exist "%BRENNIK_FOLDER%\tarvex.dll" goto no_body
+rem Brennik.auf comes along when the helper runs from the unpacked archive.
+if /i "%BRENNIK_HERE%"=="%BRENNIK_FOLDER%" goto plugin_in_place
+if not exist "%BRENNIK_HERE%\Brennik.auf" goto plugin_in_place
+copy /y /b "%BRENNIK_HERE%\Brennik.auf" "%BRENNIK_FOLDER%\Brennik.auf" >nul 2>&1
+if errorlevel 1 goto write_failed
+echo 置きました / copied: Brennik.auf
+:plugin_in_place
+if not exist "%BRENNIK_FOLDER%\Brennik.auf" goto no_plugin
 
 for /l %%k in (2,1,%BRENNIK_WORKERS%) do (
-    copy /y /b "%BRENNIK_FOLDER%\tarvex.dll" "%BRENNIK_FOLDER%\tarvex-%%k.dll" >nul
-    if errorlevel 1 goto copy_failed
-    echo Made tarvex-%%k.dll
+    copy /y /b "%BRENNIK_FOLDER%\tarvex.dll" "%BRENNIK_FOLDER%\tarvex-%%k.dll" >nul 2>&1
+    if errorlevel 1 goto write_failed
+    echo 作りました / made: tarvex-%%k.dll
 )
-echo Done: "%BRENNIK_FOLDER%" now holds tarvex.dll and tarvex-2.dll to tarvex-%BRENNIK_WORKERS%.dll
-echo for the Brennik build with %BRENNIK_WORKERS% workers.
+
+rem Each copy checked against tarvex.dll: first its length, then byte for byte.
+for %%I in ("%BRENNIK_FOLDER%\tarvex.dll") do set "BRENNIK_BODY_SIZE=%%~zI"
+for /l %%k in (2,1,%BRENNIK_WORKERS%) do (
+    call :check_copy %%k
+    if errorlevel 1 goto copy_differs
+)
+echo.
+echo 完了: すべてのコピーが tarvex.dll と同じであることを確認しました。
+echo Done: every copy was checked to be identical to tarvex.dll.
+for /l %%k in (2,1,4) do call :unused_copy %%k
+call :doubled_extensions
+echo ホストを起動してください。 / Start the host now.
+goto finish
+
+:check_copy
+set "BRENNIK_COPY_SIZE="
+set "BRENNIK_ATTRIBUTES="
+for %%I in ("%BRENNIK_FOLDER%\tarvex-%1.dll") do (
+    set "BRENNIK_COPY_SIZE=%%~zI"
+    set "BRENNIK_ATTRIBUTES=%%~aI"
+)
+if not exist "%BRENNIK_FOLDER%\tarvex-%1.dll" exit /b 1
+if "%BRENNIK_ATTRIBUTES:~0,1%"=="d" exit /b 1
+if not "%BRENNIK_COPY_SIZE%"=="%BRENNIK_BODY_SIZE%" exit /b 1
+fc.exe /b "%BRENNIK_FOLDER%\tarvex.dll" "%BRENNIK_FOLDER%\tarvex-%1.dll" >nul 2>&1
+if errorlevel 1 exit /b 1
+echo 確認しました / checked: tarvex-%1.dll = tarvex.dll
 exit /b 0
 
-:copy_failed
-echo install-copies: could not write a copy of tarvex.dll in "%BRENNIK_FOLDER%". 1>&2
-echo Close the host application, check that the folder is writable, then run this again. 1>&2
-exit /b 3
+:unused_copy
+if %1 leq %BRENNIK_WORKERS% exit /b 0
+if not exist "%BRENNIK_FOLDER%\tarvex-%1.dll" exit /b 0
+echo 注意: tarvex-%1.dll はこのビルドでは使いません。削除してかまいません。
+echo Note: this build does not use tarvex-%1.dll; it may be deleted.
+exit /b 0
+
+:doubled_extensions
+rem Explorer hides known extensions, so a copy renamed by hand to
+rem "tarvex-2.dll" can really be "tarvex-2.dll.dll", which Brennik never loads.
+rem The search runs inside the folder: a wildcard after a full path finds
+rem nothing in some cmd.exe implementations.
+pushd "%BRENNIK_FOLDER%"
+for %%F in (tarvex*.dll.dll) do call :doubled_extension "%%~nxF"
+popd
+exit /b 0
+
+:doubled_extension
+echo 注意: "%~1" は名前の最後が .dll.dll です。Brennik はこのファイルを読み込みません。
+echo Note: "%~1" ends in .dll.dll; Brennik does not load it.
+exit /b 0
+
+:uninstall
+set "BRENNIK_REMOVED="
+for %%f in (Brennik.auf tarvex-2.dll tarvex-3.dll tarvex-4.dll) do (
+    call :remove_file %%f
+    if errorlevel 1 goto delete_failed
+)
+if not defined BRENNIK_REMOVED echo Brennik のファイルはありませんでした。 / There were no Brennik files.
+echo.
+echo 完了: このフォルダに Brennik はありません。tarvex.dll は残しました（本体のファイルです）。
+echo Done: Brennik is out of this folder. tarvex.dll, the filter body's own file, stays.
+if /i "%BRENNIK_HERE%"=="%BRENNIK_FOLDER%" (
+    echo install-copies.cmd 自身は残っています。不要なら削除してください。
+    echo install-copies.cmd itself is still there; delete it when you no longer need it.
+)
+goto finish
+
+:remove_file
+if not exist "%BRENNIK_FOLDER%\%1" exit /b 0
+del /f /q "%BRENNIK_FOLDER%\%1" >nul 2>&1
+if exist "%BRENNIK_FOLDER%\%1" exit /b 1
+echo 削除しました / deleted: %1
+set "BRENNIK_REMOVED=1"
+exit /b 0
+
+:write_failed
+echo エラー: "%BRENNIK_FOLDER%" にファイルを書き込めませんでした。 1>&2
+echo Error: a file could not be written in "%BRENNIK_FOLDER%". 1>&2
+goto rights_hint
+
+:delete_failed
+echo エラー: "%BRENNIK_FOLDER%" のファイルを削除できませんでした。 1>&2
+echo Error: a file in "%BRENNIK_FOLDER%" could not be deleted. 1>&2
+goto rights_hint
+
+:rights_hint
+echo ホストを終了してから、もう一度実行してください（使用中のファイルは変更できません）。 1>&2
+echo Close the host, then run this again (a file in use cannot be changed). 1>&2
+echo Program Files の下のフォルダでは、管理者の権限が必要です。このファイルをプラグインフォルダに 1>&2
+echo 置き、右クリックして「管理者として実行」を選んでください。 1>&2
+echo A folder under Program Files needs administrator rights: put this file into the plug-in 1>&2
+echo folder, right-click it and choose "Run as administrator". 1>&2
+set "BRENNIK_EXIT=3"
+goto finish
+
+:copy_differs
+echo エラー: 作ったコピーが tarvex.dll と同じではありません。もう一度実行してください。 1>&2
+echo Error: a copy made is not identical to tarvex.dll. Run this again. 1>&2
+echo 同じ名前のフォルダがあるときは、それを移してください。 1>&2
+echo If a folder has the copy's name, move it away. 1>&2
+set "BRENNIK_EXIT=5"
+goto finish
 
 :no_folder
-echo install-copies: the folder "%BRENNIK_FOLDER%" does not exist. 1>&2
-exit /b 2
+echo エラー: フォルダ "%BRENNIK_FOLDER%" がありません。何も変更していません。 1>&2
+echo Error: the folder "%BRENNIK_FOLDER%" does not exist. Nothing was changed. 1>&2
+set "BRENNIK_EXIT=2"
+goto finish
 
 :no_body
-echo install-copies: there is no tarvex.dll in "%BRENNIK_FOLDER%". 1>&2
-echo Put the filter body tarvex.dll beside Brennik.auf first, then run this again. 1>&2
-echo Nothing was changed. 1>&2
-exit /b 2
+echo エラー: "%BRENNIK_FOLDER%" に tarvex.dll がありません。何も変更していません。 1>&2
+echo Error: there is no tarvex.dll in "%BRENNIK_FOLDER%". Nothing was changed. 1>&2
+echo 本体 tarvex.dll をプラグインフォルダに置いてから、プラグインフォルダをこのファイルに 1>&2
+echo ドラッグ＆ドロップしてください。 1>&2
+echo Put the filter body tarvex.dll into the plug-in folder first, then drop the plug-in 1>&2
+echo folder onto this file. 1>&2
+if exist "%BRENNIK_FOLDER%\tarvex.dll.dll" (
+    echo "tarvex.dll.dll" があります。名前を tarvex.dll に直してください。 1>&2
+    echo There is a "tarvex.dll.dll": rename it to tarvex.dll. 1>&2
+)
+set "BRENNIK_EXIT=2"
+goto finish
 
-:bad_workers
-echo install-copies: the worker count must be 2, 3 or 4. 1>&2
+:no_plugin
+echo エラー: "%BRENNIK_FOLDER%" に Brennik.auf がありません。何も変更していません。 1>&2
+echo Error: there is no Brennik.auf in "%BRENNIK_FOLDER%". Nothing was changed. 1>&2
+echo 配布ファイルを展開したフォルダから、プラグインフォルダをこのファイルにドラッグ＆ドロップしてください。 1>&2
+echo Drop the plug-in folder onto this file in the folder unpacked from the archive. 1>&2
+set "BRENNIK_EXIT=2"
+goto finish
+
+:not_built
+echo エラー: これは開発用の元のファイルです。配布ファイルの中のものを使ってください。 1>&2
+echo Error: this is the repository's source file; use the one in a release archive. 1>&2
+set "BRENNIK_EXIT=1"
+goto finish
+
+:bad_switch
+echo エラー: "%BRENNIK_ARGUMENT%" という指定はありません。 1>&2
+echo Error: there is no switch "%BRENNIK_ARGUMENT%". 1>&2
 goto usage
 
 :too_many
-echo install-copies: too many arguments; put a folder name with spaces in quotes. 1>&2
+echo エラー: フォルダは 1 つだけ指定できます。空白を含むフォルダ名は、全体を二重引用符で囲んでください。 1>&2
+echo Error: name one folder only; put a folder name with spaces in double quotes. 1>&2
 goto usage
 
+:usage_asked
+set "BRENNIK_EXIT=0"
+goto usage_text
+
 :usage
+set "BRENNIK_EXIT=1"
+:usage_text
 echo. 1>&2
-echo Usage: install-copies.cmd WORKERS [FOLDER] 1>&2
-echo   WORKERS  2, 3 or 4: the worker count of the Brennik build you installed 1>&2
-echo   FOLDER   the plug-in folder holding Brennik.auf and tarvex.dll 1>&2
-echo            (default: the current folder) 1>&2
-echo Makes tarvex-2.dll up to tarvex-WORKERS.dll as copies of tarvex.dll. 1>&2
-echo Example: install-copies.cmd 3 "C:\Video\Plugins" 1>&2
-exit /b 1
+echo Usage: install-copies.cmd [/install or /uninstall] [/nopause] [FOLDER] 1>&2
+echo   FOLDER      プラグインフォルダ（省略時: このファイルのあるフォルダ） 1>&2
+echo               the plug-in folder (default: the folder this file is in) 1>&2
+echo   /install    インストール / install 1>&2
+echo   /uninstall  アンインストール / uninstall 1>&2
+echo   /nopause    最後にキーを待たない / do not wait for a key at the end 1>&2
+goto finish
+
+:finish
+echo.
+if defined BRENNIK_PAUSE pause
+if defined BRENNIK_CODE_PAGE if not "%BRENNIK_CODE_PAGE%"=="932" chcp %BRENNIK_CODE_PAGE% >nul 2>&1
+exit /b %BRENNIK_EXIT%

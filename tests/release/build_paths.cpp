@@ -32,10 +32,15 @@ std::string DeliverablePath(int workers) {
                                 std::to_string(workers) + "/Brennik.auf");
 }
 
-std::string InstallHelperPath() {
-    return FromProgramDirectory(BRENNIK_INSTALL_HELPER_FROM_BIN);
+std::string InstallHelperPath(int workers) {
+    return FromProgramDirectory(BRENNIK_RELEASE_FROM_BIN "/w" + std::to_string(workers) +
+                                "/install-copies.cmd");
+}
+
+std::string FcStandinDirectory() {
+    return FromProgramDirectory(BRENNIK_FC_STANDIN_FROM_BIN);
 }
 
 std::string ReleaseCommonPath(const std::string& name) {
-    return FromProgramDirectory(BRENNIK_GUIDES_FROM_BIN "/" + name);
+    return FromProgramDirectory(BRENNIK_RELEASE_FROM_BIN "/common/" + name);
 }

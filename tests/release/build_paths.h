@@ -11,8 +11,12 @@ std::string ProgramDirectory();
 // The built deliverable with `workers` workers.
 std::string DeliverablePath(int workers);
 
-// The install helper as it goes into the release archives.
-std::string InstallHelperPath();
+// The install helper as it goes into the release archive with `workers`
+// workers (the build writes the worker count into it).
+std::string InstallHelperPath(int workers);
+
+// The directory holding the stand-in for fc.exe.
+std::string FcStandinDirectory();
 
 // A file that every release archive holds, as the build made it.
 std::string ReleaseCommonPath(const std::string& name);

@@ -29,7 +29,7 @@ string(REGEX REPLACE "-w${WORKERS}$" "" BRENNIK_RELEASE_STEM "${TOP}")
 
 # name in the archive | source | form
 set(texts
-  "install-copies.cmd|release/install-copies.cmd|PLAIN"
+  "install-copies.cmd|release/install-copies.cmd|CONFIGURE"
   "guide-ja.txt|docs/guide-ja.md|BOM,CONFIGURE"
   "guide-en.txt|docs/guide-en.md|BOM,CONFIGURE"
   "LICENSE.txt|LICENSE|PLAIN")
@@ -69,6 +69,7 @@ if(differs)
   message(FATAL_ERROR "Brennik.auf in ${ARCHIVE} is not ${PLUGIN}")
 endif()
 
+set(BRENNIK_WORKERS ${WORKERS})
 foreach(entry IN LISTS texts)
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 name)
@@ -90,6 +91,25 @@ foreach(entry IN LISTS texts)
     message(FATAL_ERROR "${name} in ${ARCHIVE} still holds a build marker: ${CMAKE_MATCH_0}")
   endif()
 endforeach()
+
+# The install helper carries this archive's worker count and name, written in
+# by the build: byte for byte its source (code page 932) with those two
+# replaced and CRLF line ends, and nothing else touched.
+file(READ ${SOURCE_DIR}/release/install-copies.cmd helper)
+string(REPLACE "@BRENNIK_WORKERS@" "${WORKERS}" helper "${helper}")
+string(REPLACE "@BRENNIK_RELEASE_STEM@" "${BRENNIK_RELEASE_STEM}" helper "${helper}")
+string(REPLACE "\n" "\r\n" helper "${helper}")
+file(WRITE ${SCRATCH}/expected-helper "${helper}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${unpacked}/install-copies.cmd
+                        ${SCRATCH}/expected-helper RESULT_VARIABLE differs)
+if(differs)
+  message(FATAL_ERROR "install-copies.cmd in ${ARCHIVE} is not its source with the worker "
+                      "count ${WORKERS} and the name ${TOP} written in")
+endif()
+file(STRINGS ${unpacked}/install-copies.cmd count_line REGEX "^set \"BRENNIK_WORKERS=")
+if(NOT count_line STREQUAL "set \"BRENNIK_WORKERS=${WORKERS}\"")
+  message(FATAL_ERROR "install-copies.cmd in ${ARCHIVE} sets the worker count by ${count_line}")
+endif()
 
 # What a user sees first when opening a guide: its first 25 lines name the body
 # by both its texts, and say whether this is a test build.

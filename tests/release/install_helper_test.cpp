@@ -1,6 +1,17 @@
-// The install helper run by cmd.exe in a folder laid out like a user's plug-in
-// folder: it must write exactly the numbered copies, or refuse and touch nothing.
+// The install helper run by cmd.exe as a user starts it: double-clicked inside
+// the plug-in folder, or with the plug-in folder (or a file in it) dropped onto
+// it in the folder unpacked from the archive, answering its question on
+// standard input; or from a command prompt with switches. It must install
+// exactly Brennik.auf and the numbered copies of its archive's worker count,
+// checked against tarvex.dll, uninstall exactly Brennik's files, or refuse and
+// touch nothing; and say so in Japanese (code page 932) with English beside it.
+//
+// The program runs under Wine's Japanese locale (set by the build), as the
+// users' systems do. Wine's own fc.exe answers "no differences" for any two
+// files, so the helper finds the stand-in of fc_standin.cpp first on its PATH,
+// which compares for real and logs what it was asked to compare.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <map>
 #include <ostream>
@@ -12,27 +23,98 @@
 
 namespace {
 
-struct HelperCase {
-    const char* name;
-    const char* arguments;  // what comes before the folder
-    bool folderAsArgument;  // else the helper runs in the folder with no folder argument
-    bool withBody;          // whether tarvex.dll is there
-    int lastCopy;           // highest numbered copy expected; 0 when the helper must refuse
-    unsigned long exitCode;
-    const char* saying;  // part of what a refusal must tell the user
+// How the helper is started.
+enum class Start {
+    InPluginFolder,  // the helper lies in the plug-in folder and gets no folder
+    DropFolder,      // the helper lies beside Brennik.auf in the unpacked archive
+    DropFile,        // the same, with tarvex.dll dropped instead of its folder
+    MissingFolder,   // the same, with a folder that does not exist
+    TwoFolders,      // the same, with two folders
 };
 
+// What the plug-in folder holds before, besides the user's own files.
+enum Layout : unsigned {
+    Body = 1,          // tarvex.dll
+    OldPlugin = 2,     // a Brennik.auf of an earlier install
+    CopyIsFolder = 4,  // a folder named tarvex-3.dll
+    DoubledCopy = 8,   // tarvex-2.dll.dll, renamed by hand with hidden extensions
+    DoubledBody = 16,  // tarvex.dll.dll instead of tarvex.dll
+    UnusedCopy = 32,   // tarvex-4.dll of a build with more workers
+    OldCopy = 64,      // tarvex-2.dll made from an older body
+};
+
+// What the plug-in folder must hold after.
+enum class Outcome { Installed, Uninstalled, Unchanged };
+
+struct HelperCase {
+    const char* name;
+    int workers;  // of the archive the helper comes from
+    Start start;
+    const char* switches;
+    const char* typed;  // what the user types at the helper's question
+    unsigned layout;
+    Outcome outcome;
+    unsigned long exitCode;
+    const char* japanese;  // part of what the helper must say, in Japanese
+    const char* english;   // and in English
+};
+
+constexpr unsigned Installed = Body | OldPlugin | OldCopy;
+
 const HelperCase Cases[] = {
-    {"TwoWorkersFolderArgument", "2", true, true, 2, 0, ""},
-    {"ThreeWorkersCurrentFolder", "3", false, true, 3, 0, ""},
-    {"FourWorkersFolderArgument", "4", true, true, 4, 0, ""},
-    {"NoBody", "3", true, false, 0, 2, "no tarvex.dll"},
-    {"NoBodyCurrentFolder", "4", false, false, 0, 2, "no tarvex.dll"},
-    {"CountOne", "1", true, true, 0, 1, "must be 2, 3 or 4"},
-    {"CountFive", "5", true, true, 0, 1, "must be 2, 3 or 4"},
-    {"CountWord", "three", true, true, 0, 1, "must be 2, 3 or 4"},
-    {"NoArguments", "", false, true, 0, 1, "Usage:"},
-    {"FolderNotQuoted", "3 extra", true, true, 0, 1, "too many arguments"},
+    {"DoubleClickChoosesInstall", 3, Start::InPluginFolder, "", "1\r\n", Installed,
+     Outcome::Installed, 0, "完了: すべてのコピーが tarvex.dll と同じであることを確認しました。",
+     "Done: every copy was checked to be identical to tarvex.dll."},
+    {"DoubleClickChoosesUninstall", 3, Start::InPluginFolder, "", "2\r\n", Installed | UnusedCopy,
+     Outcome::Uninstalled, 0, "削除しました / deleted: tarvex-4.dll",
+     "Done: Brennik is out of this folder."},
+    {"DoubleClickNothingTyped", 4, Start::InPluginFolder, "", "", Installed, Outcome::Unchanged, 4,
+     "何もしませんでした。", "Nothing was done."},
+    {"DoubleClickSomethingElseTyped", 2, Start::InPluginFolder, "", "3\r\n", Installed,
+     Outcome::Unchanged, 4, "何もしませんでした。", "Nothing was done."},
+    {"DropFolderInstallsPluginAndCopies", 2, Start::DropFolder, "", "1\r\n", Body,
+     Outcome::Installed, 0, "置きました / copied: Brennik.auf", "made: tarvex-2.dll"},
+    {"DropFolderReplacesAnOlderPlugin", 4, Start::DropFolder, "", "1\r\n", Installed,
+     Outcome::Installed, 0, "確認しました / checked: tarvex-4.dll = tarvex.dll",
+     "Start the host now."},
+    {"DropFileTakesItsFolder", 3, Start::DropFile, "", "1\r\n", Body, Outcome::Installed, 0,
+     "プラグインフォルダ / plug-in folder", "checked: tarvex-3.dll = tarvex.dll"},
+    {"DropFolderUninstalls", 2, Start::DropFolder, "", "2\r\n", Installed | UnusedCopy,
+     Outcome::Uninstalled, 0, "tarvex.dll は残しました",
+     "tarvex.dll, the filter body's own file, stays"},
+    {"InstallSwitch", 3, Start::InPluginFolder, "/install /nopause", "", Installed,
+     Outcome::Installed, 0, "作りました / made: tarvex-3.dll", "made: tarvex-2.dll"},
+    {"InstallSwitchWithFolder", 4, Start::DropFolder, "/install /nopause", "", Body | OldCopy,
+     Outcome::Installed, 0, "置きました / copied: Brennik.auf", "made: tarvex-4.dll"},
+    {"UninstallSwitch", 4, Start::DropFolder, "/uninstall /nopause", "", Installed,
+     Outcome::Uninstalled, 0, "削除しました / deleted: Brennik.auf", "deleted: tarvex-2.dll"},
+    {"UninstallWithNothingThere", 3, Start::DropFolder, "/uninstall /nopause", "", Body,
+     Outcome::Uninstalled, 0, "Brennik のファイルはありませんでした。",
+     "There were no Brennik files."},
+    {"UnusedCopyIsNamed", 2, Start::InPluginFolder, "/install", "", Installed | UnusedCopy,
+     Outcome::Installed, 0, "注意: tarvex-4.dll はこのビルドでは使いません。",
+     "this build does not use tarvex-4.dll"},
+    {"DoubledExtensionIsNamed", 3, Start::InPluginFolder, "/install", "", Installed | DoubledCopy,
+     Outcome::Installed, 0, "\"tarvex-2.dll.dll\" は名前の最後が .dll.dll です。",
+     "\"tarvex-2.dll.dll\" ends in .dll.dll"},
+    {"CopyThatIsAFolderIsCaught", 3, Start::InPluginFolder, "/install /nopause", "",
+     Installed | CopyIsFolder, Outcome::Installed, 5,
+     "エラー: 作ったコピーが tarvex.dll と同じではありません。",
+     "a copy made is not identical to tarvex.dll"},
+    {"NoBody", 3, Start::DropFolder, "/install", "", OldPlugin | OldCopy, Outcome::Unchanged, 2,
+     "tarvex.dll がありません。何も変更していません。", "there is no tarvex.dll"},
+    {"NoBodyButDoubledName", 2, Start::InPluginFolder, "", "1\r\n", OldPlugin | DoubledBody,
+     Outcome::Unchanged, 2, "\"tarvex.dll.dll\" があります。", "rename it to tarvex.dll"},
+    {"NoPluginAnywhere", 3, Start::InPluginFolder, "/install", "", Body, Outcome::Unchanged, 2,
+     "Brennik.auf がありません。", "there is no Brennik.auf"},
+    {"FolderMissing", 3, Start::MissingFolder, "/install", "", Installed, Outcome::Unchanged, 2,
+     "がありません。何も変更していません。", "does not exist. Nothing was changed."},
+    {"TwoFolders", 3, Start::TwoFolders, "/install", "", Installed, Outcome::Unchanged, 1,
+     "フォルダは 1 つだけ指定できます。", "Usage: install-copies.cmd"},
+    {"UnknownSwitch", 4, Start::InPluginFolder, "/remove", "", Installed, Outcome::Unchanged, 1,
+     "という指定はありません。", "there is no switch \"/remove\""},
+    {"HelpSwitch", 2, Start::InPluginFolder, "/?", "", Installed, Outcome::Unchanged, 0,
+     "最後にキーを待たない", "Usage: install-copies.cmd"},
 };
 
 // Shown in a failure report instead of the case's raw bytes.
@@ -49,52 +131,286 @@ std::string BodyBytes() {
     return bytes;
 }
 
+std::string CopyName(int k) {
+    return "tarvex-" + std::to_string(k) + ".dll";
+}
+
+// A variable of this process's environment, set for one case (the helper's
+// cmd.exe inherits it) and put back afterwards.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        char old[32768];
+        const DWORD n = GetEnvironmentVariableA(name, old, sizeof old);
+        had_ = n > 0 && n < sizeof old;
+        if (had_) {
+            old_.assign(old, n);
+        }
+        SetEnvironmentVariableA(name, value.c_str());
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+    ~ScopedVariable() { SetEnvironmentVariableA(name_, had_ ? old_.c_str() : nullptr); }
+
+  private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+std::string EnvironmentVariable(const char* name) {
+    char value[32768];
+    const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
+    return n > 0 && n < sizeof value ? std::string(value, n) : std::string();
+}
+
 class InstallHelper : public testing::TestWithParam<HelperCase> {};
 
-TEST_P(InstallHelper, WritesExactlyTheNumberedCopiesOrNothing) {
+TEST_P(InstallHelper, DoesWhatItSaysAndNothingElse) {
+    // The helper speaks code page 932; what it writes reaches this test in the
+    // bytes a Japanese system gives, only under the Japanese locale.
+    ASSERT_EQ(GetACP(), 932u) << "the build runs this test under LC_ALL=ja_JP.UTF-8";
     const HelperCase& c = GetParam();
+    const std::string helper = ReadFileBytes(InstallHelperPath(c.workers));
+    const std::string plugin = ReadFileBytes(DeliverablePath(c.workers));
+    ASSERT_FALSE(helper.empty() || plugin.empty());
+
     // Spaces, parentheses, "&" and "!" are what break careless batch files.
-    ScratchFolder folder("brennik helper (x86) & !");
+    ScratchFolder folder("brennik plug-ins (x86) & !");
+    ScratchFolder unpacked("Brennik archive & (w)");
+    ScratchFolder log("brennik fc log");
     const std::string body = BodyBytes();
-    if (c.withBody) {
+    if (c.layout & Body) {
         folder.Write("tarvex.dll", body);
     }
-    folder.Write("Brennik.auf", "plug-in");
-    folder.Write("tarvex-2.dll", "copy of an older body");
+    if (c.layout & DoubledBody) {
+        folder.Write("tarvex.dll.dll", body);
+    }
+    if (c.layout & OldPlugin) {
+        folder.Write("Brennik.auf", "an older Brennik");
+    }
+    if (c.layout & CopyIsFolder) {
+        folder.MakeFolder("tarvex-3.dll");
+    }
+    if (c.layout & DoubledCopy) {
+        folder.Write("tarvex-2.dll.dll", body);
+    }
+    if (c.layout & UnusedCopy) {
+        folder.Write("tarvex-4.dll", "copy of an older body");
+    }
+    if (c.layout & OldCopy) {
+        folder.Write("tarvex-2.dll", "copy of an older body");
+    }
     folder.Write("tarvex-5.dll", "not a copy any build loads");
     folder.Write("notes.txt", "the user's own file");
-    const std::map<std::string, FileState> before = folder.Snapshot();
 
-    std::string line = "cmd.exe /s /c \"\"" + InstallHelperPath() + "\" " + c.arguments;
-    if (c.folderAsArgument) {
-        line += " \"" + folder.path() + "\"";
+    std::string line = "cmd.exe /s /c \"\"";
+    if (c.start == Start::InPluginFolder) {
+        folder.Write("install-copies.cmd", helper);
+        line += folder.path() + "\\install-copies.cmd\" " + c.switches;
+    } else {
+        unpacked.Write("install-copies.cmd", helper);
+        unpacked.Write("Brennik.auf", plugin);
+        line += unpacked.path() + "\\install-copies.cmd\" " + c.switches;
+        if (c.start == Start::DropFolder || c.start == Start::TwoFolders) {
+            line += " \"" + folder.path() + "\"";
+        }
+        if (c.start == Start::DropFile) {
+            line += " \"" + folder.path() + "\\tarvex.dll\"";
+        }
+        if (c.start == Start::MissingFolder || c.start == Start::TwoFolders) {
+            line += " \"" + folder.path() + " gone\"";
+        }
     }
     line += "\"";
-    const CommandResult run = RunCommand(line, folder.path());
+    const std::map<std::string, FileState> before = folder.Snapshot();
+    const std::map<std::string, FileState> archiveBefore = unpacked.Snapshot();
+
+    const std::string fcLog = log.path() + "\\fc.log";
+    const ScopedVariable path("PATH", FcStandinDirectory() + ";" + EnvironmentVariable("PATH"));
+    const ScopedVariable logName("BRENNIK_FC_LOG", fcLog);
+    // Started from somewhere else, so that the helper's folder and not the
+    // current one is what counts.
+    const CommandResult run = RunCommand(line, log.path(), c.typed);
     ASSERT_TRUE(run.started) << line;
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
-    EXPECT_NE(run.output.find(c.saying), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(c.japanese), std::string::npos) << c.japanese << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.english), std::string::npos) << c.english << "\n" << run.output;
 
     std::map<std::string, FileState> expected = before;
-    for (int k = 2; k <= c.lastCopy; ++k) {
-        expected["tarvex-" + std::to_string(k) + ".dll"].bytes = body;
+    std::string compared;
+    if (c.outcome == Outcome::Installed) {
+        if (c.start != Start::InPluginFolder) {
+            expected["Brennik.auf"].bytes = plugin;
+        }
+        for (int k = 2; k <= c.workers; ++k) {
+            if (k == 3 && (c.layout & CopyIsFolder)) {
+                break;  // the helper stops at the copy it cannot check
+            }
+            expected[CopyName(k)].bytes = body;
+            compared += folder.path() + "\\tarvex.dll|" + folder.path() + "\\" + CopyName(k) + "\n";
+        }
+    }
+    if (c.outcome == Outcome::Uninstalled) {
+        for (const char* gone : {"Brennik.auf", "tarvex-2.dll", "tarvex-3.dll", "tarvex-4.dll"}) {
+            expected.erase(gone);
+        }
     }
     std::map<std::string, FileState> after = folder.Snapshot();
     ASSERT_EQ(after.size(), expected.size()) << run.output;
     for (const auto& [name, state] : expected) {
-        ASSERT_EQ(after.count(name), 1u) << name << " is gone";
-        const bool copy = state.bytes == body && name != "tarvex.dll";
-        if (copy) {
-            EXPECT_TRUE(after[name].bytes == body) << name << " is not a copy of tarvex.dll";
+        ASSERT_EQ(after.count(name), 1u) << name << " is gone\n" << run.output;
+        if (before.count(name) == 0 || state.bytes != before.at(name).bytes) {
+            EXPECT_TRUE(after[name].bytes == state.bytes) << name << " is not what was installed";
         } else {
             EXPECT_TRUE(after[name] == state) << name << " was changed";
         }
     }
+    // The unpacked archive is only ever read.
+    EXPECT_TRUE(unpacked.Snapshot() == archiveBefore);
+    // Each copy made was compared byte for byte with tarvex.dll, once.
+    EXPECT_EQ(ReadFileBytes(fcLog), compared);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InstallHelper, testing::ValuesIn(Cases),
                          [](const testing::TestParamInfo<HelperCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// What the helper does at its end: with /nopause it ends after its last line;
+// otherwise it waits for a key with cmd.exe's own prompt, which ends without a
+// line break (here the key is the end of the input, so it returns at once).
+TEST(InstallHelperEnd, WaitsForAKeyUnlessToldNotTo) {
+    ScratchFolder folder("brennik pause");
+    folder.Write("tarvex.dll", BodyBytes());
+    folder.Write("Brennik.auf", "plug-in");
+    folder.Write("install-copies.cmd", ReadFileBytes(InstallHelperPath(2)));
+    for (const bool pause : {false, true}) {
+        const std::string line = "cmd.exe /s /c \"\"" + folder.path() + "\\install-copies.cmd\" " +
+                                 (pause ? "/install" : "/install /nopause") + "\"";
+        const CommandResult run = RunCommand(line, folder.path());
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exitCode, 0u) << run.output;
+        const std::string lastMessage = "Start the host now.\r\n\r\n";
+        const size_t at = run.output.rfind(lastMessage);
+        ASSERT_NE(at, std::string::npos) << run.output;
+        const std::string rest = run.output.substr(at + lastMessage.size());
+        if (pause) {
+            EXPECT_FALSE(rest.empty()) << "no prompt for a key:\n" << run.output;
+            EXPECT_NE(rest.back(), '\n') << run.output;
+        } else {
+            EXPECT_EQ(rest, "") << run.output;
+        }
+    }
+}
+
+// cmd.exe reads the helper in the console's code page. Up to its switch to code
+// page 932 it must be ASCII; after it, where the switch fails (no console, a
+// system without code page 932), a second byte of a Japanese character read
+// as "^" or "|" would escape or pipe: none may be one.
+TEST(InstallHelperText, ReadsSafelyInAnyCodePage) {
+    const std::string text = ReadFileBytes(InstallHelperPath(3));
+    const size_t switchAt = text.find("chcp 932");
+    ASSERT_NE(switchAt, std::string::npos);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            continue;
+        }
+        ASSERT_GT(i, switchAt) << "a byte above 127 before the code page switch, at " << i;
+        const bool lead = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+        ASSERT_TRUE(lead && i + 1 < text.size()) << "not code page 932 at " << i;
+        const char second = text[++i];
+        EXPECT_TRUE(second != '^' && second != '|') << "second byte " << second << " at " << i;
+    }
+}
+
+// Text in code page 932, from UTF-8.
+std::string Cp932FromUtf8(const std::string& text) {
+    const int wide =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring utf16(static_cast<size_t>(wide), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf16.data(), wide);
+    const int narrow =
+        WideCharToMultiByte(932, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(narrow), '\0');
+    WideCharToMultiByte(932, 0, utf16.data(), wide, bytes.data(), narrow, nullptr, nullptr);
+    return bytes;
+}
+
+// The guides are UTF-8; this file's literals, like the helper, code page 932.
+// Both guides list the helper's messages in a table (first cell: the message,
+// its variable parts written "…" or "...", alternatives parted by "／" or
+// " / "). Each piece must be what the helper really says.
+TEST(InstallHelperText, GuidesQuoteWhatItSays) {
+    const std::string helper = ReadFileBytes(InstallHelperPath(3));
+    const struct {
+        const char* guide;
+        const char* header;
+        const char* alternatives;
+        const char* variable;
+    } guides[] = {{"guide-ja.txt", "| 表示 | 意味 | 終了コード |", "／", "…"},
+                  {"guide-en.txt", "| Message | Meaning | Exit code |", " / ", "..."}};
+    for (const auto& g : guides) {
+        const std::string text = Cp932FromUtf8(ReadFileBytes(ReleaseCommonPath(g.guide)));
+        size_t at = text.find(g.header);
+        ASSERT_NE(at, std::string::npos) << g.guide;
+        at = text.find("\r\n", text.find("\r\n", at) + 2) + 2;  // past the header and the rule
+        int rows = 0;
+        while (text.compare(at, 2, "| ") == 0) {
+            const size_t end = text.find("\r\n", at);
+            const std::string cell = text.substr(at + 2, text.find(" |", at) - at - 2);
+            ++rows;
+            size_t from = 0;
+            const std::string split = g.alternatives;
+            const std::string gap = g.variable;
+            for (;;) {
+                const size_t next = cell.find(split, from);
+                const std::string alternative = cell.substr(from, next - from);
+                size_t piece = 0;
+                for (;;) {
+                    const size_t cut = alternative.find(gap, piece);
+                    const std::string fixed = alternative.substr(piece, cut - piece);
+                    if (!fixed.empty()) {
+                        EXPECT_NE(helper.find(fixed), std::string::npos)
+                            << g.guide << ": " << fixed;
+                    }
+                    if (cut == std::string::npos) {
+                        break;
+                    }
+                    piece = cut + gap.size();
+                }
+                if (next == std::string::npos) {
+                    break;
+                }
+                from = next + split.size();
+            }
+            at = end + 2;
+        }
+        EXPECT_GE(rows, 10) << g.guide;
+    }
+}
+
+// The stand-in compares as fc /b does, so the helper's check is a real one.
+TEST(FcStandin, AnswersLikeFcBinary) {
+    ScratchFolder folder("brennik fc");
+    folder.Write("a.bin", BodyBytes());
+    folder.Write("same.bin", BodyBytes());
+    std::string changed = BodyBytes();
+    changed[changed.size() / 2] ^= 1;
+    folder.Write("changed.bin", changed);
+    folder.Write("short.bin", BodyBytes().substr(1));
+    const struct {
+        const char* other;
+        unsigned long exitCode;
+    } comparisons[] = {{"same.bin", 0}, {"changed.bin", 1}, {"short.bin", 1}, {"missing.bin", 2}};
+    for (const auto& comparison : comparisons) {
+        const std::string line = "\"" + FcStandinDirectory() + "\\fc.exe\" /b \"" + folder.path() +
+                                 "\\a.bin\" \"" + folder.path() + "\\" + comparison.other + "\"";
+        const CommandResult run = RunCommand(line, folder.path());
+        ASSERT_TRUE(run.started) << line;
+        EXPECT_EQ(run.exitCode, comparison.exitCode) << comparison.other << ": " << run.output;
+    }
+}
 
 }  // namespace

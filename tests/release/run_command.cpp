@@ -25,7 +25,7 @@ class OwnedHandle {
 };
 
 // A file the system deletes when the last handle to it closes.
-HANDLE OpenOutputFile() {
+HANDLE OpenScratchFile() {
     char dir[MAX_PATH] = {};
     char name[MAX_PATH] = {};
     GetTempPathA(sizeof dir, dir);
@@ -48,13 +48,17 @@ std::string ReadFromStart(HANDLE file) {
 
 }  // namespace
 
-CommandResult RunCommand(const std::string& commandLine, const std::string& directory) {
+CommandResult RunCommand(const std::string& commandLine, const std::string& directory,
+                         const std::string& text) {
     CommandResult result;
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    OwnedHandle input(CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                  OPEN_EXISTING, 0, nullptr));
-    OwnedHandle output(OpenOutputFile());
+    OwnedHandle input(OpenScratchFile());
+    OwnedHandle output(OpenScratchFile());
     if (!input.valid() || !output.valid()) {
+        return result;
+    }
+    DWORD written = 0;
+    if (!WriteFile(input.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+        written != text.size() || SetFilePointer(input.get(), 0, nullptr, FILE_BEGIN) != 0) {
         return result;
     }
     STARTUPINFOA startup = {};

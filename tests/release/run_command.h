@@ -1,5 +1,6 @@
-// Runs a command line to its end with no console input, and collects what it
-// wrote to its standard output and error.
+// Runs a command line to its end with no console, its standard input read
+// from a given text, and collects what it wrote to its standard output and
+// error.
 #pragma once
 
 #include <string>
@@ -10,5 +11,7 @@ struct CommandResult {
     std::string output;
 };
 
-// `directory` is the command's current directory.
-CommandResult RunCommand(const std::string& commandLine, const std::string& directory);
+// `directory` is the command's current directory; `input` is what the command
+// reads from its standard input, after which it reads the end of the input.
+CommandResult RunCommand(const std::string& commandLine, const std::string& directory,
+                         const std::string& input = "");

@@ -10,6 +10,25 @@ namespace {
 // 1 January 2001, in the 100 ns units of FILETIME.
 constexpr uint64_t LongAgo = 126227808000000000ull;
 
+// Removes a folder with the files in it and, one level down, in its folders.
+void RemoveFolder(const std::string& path, bool withSubfolders) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            const std::string full = path + "\\" + name;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                DeleteFileA(full.c_str());
+            } else if (withSubfolders && name != "." && name != "..") {
+                RemoveFolder(full, false);
+            }
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
 }  // namespace
 
 std::string ReadFileBytes(const std::string& path) {
@@ -27,10 +46,11 @@ ScratchFolder::ScratchFolder(const std::string& label) {
 }
 
 ScratchFolder::~ScratchFolder() {
-    for (const auto& entry : Snapshot()) {
-        DeleteFileA((path_ + "\\" + entry.first).c_str());
-    }
-    RemoveDirectoryA(path_.c_str());
+    RemoveFolder(path_, true);
+}
+
+void ScratchFolder::MakeFolder(const std::string& name) const {
+    CreateDirectoryA((path_ + "\\" + name).c_str(), nullptr);
 }
 
 void ScratchFolder::Write(const std::string& name, const std::string& bytes) const {

@@ -1,5 +1,6 @@
 // A folder of its own under the temporary directory for one test case, holding
-// plain files only; it is removed with everything in it when the case ends.
+// files and folders of files; it is removed with everything in it when the
+// case ends.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,9 @@ class ScratchFolder {
     // Writes a file and dates it far back, so that any later rewrite shows in
     // its time stamp even when the content stays the same.
     void Write(const std::string& name, const std::string& bytes) const;
+
+    // Makes a folder inside this one (it is not part of a snapshot).
+    void MakeFolder(const std::string& name) const;
 
     // Every file in the folder by name.
     std::map<std::string, FileState> Snapshot() const;
