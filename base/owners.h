@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
-// Events and threads: empty is INVALID_HANDLE_VALUE.
+// Events and threads: empty is null, what CreateEvent and _beginthreadex give on
+// failure. Never INVALID_HANDLE_VALUE: that is also the current process's own
+// pseudo-handle, and a wait on it would never return.
 class KernelHandle {
   public:
     KernelHandle() = default;
@@ -18,22 +20,22 @@ class KernelHandle {
     ~KernelHandle() { Close(); }
 
     HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool valid() const { return handle_ != nullptr; }
 
     // Takes ownership; a null handle (a failed create) leaves the owner empty.
     void Reset(HANDLE handle) {
         Close();
-        handle_ = handle != nullptr ? handle : INVALID_HANDLE_VALUE;
+        handle_ = handle;
     }
     void Close() {
         if (valid()) {
             CloseHandle(handle_);
         }
-        handle_ = INVALID_HANDLE_VALUE;
+        handle_ = nullptr;
     }
 
   private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    HANDLE handle_ = nullptr;
 };
 
 // A loaded module: empty is null, as LoadLibrary answers on failure.

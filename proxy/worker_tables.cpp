@@ -50,11 +50,37 @@ static_assert(offsetof(WorkerTableLayout, at204) == 204);
 static_assert(offsetof(WorkerTableLayout, reserved) == 232);
 static_assert(sizeof(WorkerTableLayout) == sizeof(HostServiceTable));
 
+// Once its worker's channel has stopped, a copy's body runs only on the host's
+// thread (its exit callback), and nobody would answer a request there: the
+// call is served right away, as the host's thread serves a carried one. 180
+// and 200 name the processing call being served, and there is none: they
+// answer as for a copy without an owner.
+uint32_t __cdecl Stopped20(uint32_t a) {
+    return ProxyServiceTable.at20(a);
+}
+uint32_t __cdecl Stopped92(uint32_t a, uint32_t b) {
+    return ProxyServiceTable.at92(a, b);
+}
+uint32_t __cdecl Stopped100(uint32_t a) {
+    return ProxyServiceTable.at100(a);
+}
+uint32_t __cdecl Stopped112(uint32_t a, uint32_t b, uint32_t c) {
+    return ProxyServiceTable.at112(a, b, c);
+}
+template <typename... Args>
+uint32_t __cdecl NoProcessingCall(Args...) {
+    return 0;
+}
+
 // A marshalling thunk: hands the call to the body instance of worker Slot,
 // read from the slot at every call, which carries it to the host's thread.
-template <int Slot, auto Method, typename... Args>
+template <int Slot, auto Method, auto Stopped, typename... Args>
 uint32_t __cdecl WorkerThunk(Args... args) {
-    return (WorkerSlots[Slot]->body.*Method)(args...);
+    FrameWorker* worker = WorkerSlots[Slot];
+    if (!worker->channel.started()) {
+        return Stopped(args...);
+    }
+    return (worker->body.*Method)(args...);
 }
 
 uint32_t __cdecl Direct128(uint32_t a, uint32_t b, uint32_t c) {
@@ -79,29 +105,30 @@ uint32_t __cdecl Local204(uint32_t function, uint32_t b, uint32_t c) {
 }
 
 using B = BodyInstance;
+using U = uint32_t;
 
 template <int Slot>
 constexpr WorkerTableLayout MakeWorkerTable() {
     return {{},
-            &WorkerThunk<Slot, &B::Forward20, uint32_t>,
+            &WorkerThunk<Slot, &B::Forward20, &Stopped20, uint32_t>,
             {},
-            &WorkerThunk<Slot, &B::Forward92, uint32_t, uint32_t>,
+            &WorkerThunk<Slot, &B::Forward92, &Stopped92, uint32_t, uint32_t>,
             {},
-            &WorkerThunk<Slot, &B::Forward100, uint32_t>,
+            &WorkerThunk<Slot, &B::Forward100, &Stopped100, uint32_t>,
             {},
-            &WorkerThunk<Slot, &B::Forward112, uint32_t, uint32_t, uint32_t>,
+            &WorkerThunk<Slot, &B::Forward112, &Stopped112, uint32_t, uint32_t, uint32_t>,
             {},
             &Direct128,
             {},
             &Direct144,
             {},
             // 168 travels as a request for 180, carrying only its third argument.
-            &WorkerThunk<Slot, &B::Forward180, uint32_t, uint32_t, uint32_t>,
+            &WorkerThunk<Slot, &B::Forward180, &NoProcessingCall<U, U, U>, U, U, U>,
             {},
             &Local176,
-            &WorkerThunk<Slot, &B::Forward180, uint32_t, uint32_t, uint32_t>,
+            &WorkerThunk<Slot, &B::Forward180, &NoProcessingCall<U, U, U>, U, U, U>,
             {},
-            &WorkerThunk<Slot, &B::Forward200, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t>,
+            &WorkerThunk<Slot, &B::Forward200, &NoProcessingCall<U, U, U, U, U>, U, U, U, U, U>,
             &Local204,
             {},
             {}};

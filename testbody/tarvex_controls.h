@@ -30,6 +30,7 @@ enum ValueIndex : int {
     ValueUpdateResult = 10,    // 0 = UpdateResultBase + argument, otherwise what update returns
     ValueTint = 11,            // added to every processed byte
     ValueVisible = 12,         // 0 = off, otherwise visible mode (see VisibleMixBits)
+    ValueExitServices = 13,    // ServiceMask of host services called during exit
     // Cache-key checks: non-zero mixes the call's MaxWidth, MaxHeight,
     // FrameCount and HostHandle into every processed byte, so a body that
     // sees them shows when a frame computed for other ones is served.
@@ -81,8 +82,8 @@ constexpr int ServiceArgCounts[ServiceKinds] = {1, 2, 1, 3, 3, 4, 4, 5, 3, 5, 3}
 constexpr uint32_t AllServices = (1u << ServiceKinds) - 1;
 
 // The arguments of every service call are derived from Base + seed, where the
-// seed is the frame number during processing, 0 during init and the update
-// argument during update. Call with offset s, Base + seed = b:
+// seed is the frame number during processing, 0 during init and exit and the
+// update argument during update. Call with offset s, Base + seed = b:
 //   20: (b)              92: (b, b+1)           100: (b)
 //  112: (b, b+1, b+2)   128: (b, b+1, b+2)      144: (table, b, b+1, b+2)
 //  168: (b, b+1, b+2, b+3)                      176: (table, b, b+1, b+2, b+3)
@@ -95,6 +96,7 @@ constexpr uint32_t AllServices = (1u << ServiceKinds) - 1;
 constexpr uint32_t ProcessServiceBase = 0x1000;
 constexpr uint32_t InitServiceBase = 0x2000;
 constexpr uint32_t UpdateServiceBase = 0x3000;
+constexpr uint32_t ExitServiceBase = 0x4000;
 
 inline int32_t Callback204Result(uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3) {
     return static_cast<int32_t>(0x20400000u ^ (a0 << 12) ^ (a1 << 8) ^ a2 ^ (a3 << 16));

@@ -36,6 +36,8 @@ int32_t __cdecl ExitBody(FilterTable* table) {
     ++Probe.exitCalls;
     ProbeLifecycle& r = Probe.lastExit;
     Record(r, table);
+    CallServices(table, static_cast<uint32_t>(LifecycleValueAt(table, ValueExitServices)),
+                 ExitServiceBase, 0, 0, r.services);
     r.result = Override(LifecycleValueAt(table, ValueExitResult), ExitResult);
     return r.result;
 }

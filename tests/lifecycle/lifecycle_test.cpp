@@ -7,6 +7,7 @@
 
 #include "standin/process_stats.h"
 #include "tests/fixture/session.h"
+#include "tests/fixture/watchdog.h"
 #include "tests/fixture/worker_counts.h"
 
 namespace workers_test {
@@ -207,6 +208,62 @@ TEST_P(Lifecycle, CopiesExitOnTheHostThreadOnceTheirWorkersHaveEnded) {
         EXPECT_EQ(copies[i]->lastExit.threadId, s.hostThread());
         EXPECT_EQ(copies[i]->lastExit.table, copies[i]->lastInit.table);
         EXPECT_TRUE(workers[i]->Ended());
+    }
+}
+
+// A copy's exit runs on the host's thread after its worker has ended, and
+// may call any service its table carries: nobody waits on a stopped channel,
+// the host's thread answers there and then (180 and 200, which name a
+// processing call, as for a copy without an owner).
+TEST_P(Lifecycle, CopysExitIsAnsweredOnTheHostThreadForEveryCarriedService) {
+    constexpr uint32_t carried =
+        Service20 | Service92 | Service100 | Service112 | Service168 | Service180 | Service200;
+    Session s(N());
+    std::vector<const BodyProbe*> copies;
+    for (int k = 2; k <= N(); ++k) {
+        copies.push_back(s.Hold("tarvex-" + std::to_string(k) + ".dll"));
+    }
+    s.host.Table()->ValuesA[ValueExitServices] = static_cast<int32_t>(carried);
+    s.Init();
+    s.host.Process(0);  // the copies take the host's values from here on
+    s.host.Log().Clear();
+    {
+        const fixture::Watchdog watchdog(60 * 1000, "the exit call");
+        EXPECT_EQ(s.Exit(), ExitResult);
+    }
+    const uint32_t b = ExitServiceBase;
+    const struct {
+        int bit;  // index in ProbeServices::results
+        int offset;
+        std::vector<uint32_t> args;
+    } answered[] = {{0, 20, {b}}, {1, 92, {b, b + 1}}, {2, 100, {b}}, {3, 112, {b, b + 1, b + 2}}};
+    for (size_t i = 0; i < copies.size(); ++i) {
+        SCOPED_TRACE("copy " + std::to_string(i + 2));
+        ASSERT_EQ(copies[i]->exitCalls, 1);
+        const ProbeServices& seen = copies[i]->lastExit.services;
+        EXPECT_EQ(seen.calledMask, carried);
+        EXPECT_EQ(seen.missingMask, 0u);
+        for (const auto& a : answered) {
+            EXPECT_EQ(seen.results[a.bit],
+                      static_cast<int32_t>(s.host.Services().FormulaAnswer(a.offset, a.args)))
+                << "offset " << a.offset;
+        }
+        EXPECT_EQ(seen.results[6], 0) << "168";
+        EXPECT_EQ(seen.results[8], 0) << "180";
+        EXPECT_EQ(seen.results[9], 0) << "200";
+    }
+    // The main body's exit reaches the host's own table; each copy's carried
+    // calls reach it on the host's thread, except 168, 180 and 200.
+    for (const auto& a : answered) {
+        const std::vector<standin::ServiceCall> calls = s.host.Log().ByOffset(a.offset);
+        ASSERT_EQ(calls.size(), static_cast<size_t>(N())) << "offset " << a.offset;
+        for (const standin::ServiceCall& call : calls) {
+            EXPECT_EQ(call.threadId, s.hostThread());
+            EXPECT_EQ(call.args, a.args);
+        }
+    }
+    for (int offset : {168, 180, 200}) {
+        EXPECT_EQ(s.host.Log().Count(offset), 1u) << "offset " << offset << ": the main body only";
     }
 }
 

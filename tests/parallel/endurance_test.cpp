@@ -7,9 +7,9 @@
 #include <string>
 
 #include "testbody/tarvex_controls.h"
+#include "tests/fixture/watchdog.h"
 #include "tests/parallel/case_catalog.h"
 #include "tests/parallel/case_runner.h"
-#include "tests/parallel/watchdog.h"
 
 namespace parallel_test {
 namespace {
@@ -64,7 +64,7 @@ class Endurance : public ::testing::TestWithParam<int> {};
 
 TEST_P(Endurance, LongRandomisedPlayStaysEqualToTheBody) {
     const int n = GetParam();
-    const Watchdog watchdog(5 * 60 * 1000, "the randomised play of W" + std::to_string(n));
+    const fixture::Watchdog watchdog(5 * 60 * 1000, "the randomised play of W" + std::to_string(n));
     ExpectCaseHolds(RandomisedPlay(n), n);
 }
 

@@ -13,9 +13,9 @@
 #include "standin/process_stats.h"
 #include "testbody/tarvex_controls.h"
 #include "tests/fixture/clip.h"
+#include "tests/fixture/watchdog.h"
 #include "tests/parallel/case_catalog.h"
 #include "tests/parallel/case_runner.h"
-#include "tests/parallel/watchdog.h"
 
 namespace parallel_test {
 namespace {
@@ -36,6 +36,7 @@ enum LifeStep : unsigned {
     Frames = 1u << 2,    // steps, hits and a direct call, with host services
     Update = 1u << 3,
     Exit = 1u << 4,
+    UpdateFirst = 1u << 5,  // an update before init: no worker is there to tell yet
 };
 
 struct LifeShape {
@@ -48,6 +49,7 @@ const LifeShape Shapes[] = {
     {"TableAndExit", GetTable | Exit},
     {"InitAndExit", GetTable | Init | Exit},
     {"WholeLife", GetTable | Init | Frames | Update | Exit},
+    {"UpdateBeforeInit", GetTable | UpdateFirst | Init | Frames | Update | Exit},
 };
 
 // Frames large enough that the look-ahead blocks of one life are beyond the slack.
@@ -70,6 +72,9 @@ void Live(int n, unsigned steps) {
     standin::Host host(RigPlugin(n), clip);
     ASSERT_TRUE(host.Loaded());
     host.Table()->ValuesA[tarvex::ValueProcessServices] = static_cast<int32_t>(tarvex::AllServices);
+    if ((steps & UpdateFirst) != 0) {
+        ASSERT_EQ(host.Update(2), tarvex::UpdateResultBase + 2);
+    }
     if ((steps & Init) != 0) {
         ASSERT_TRUE(host.Init().has_value());
     }
@@ -125,8 +130,8 @@ class RepeatedLives : public testing::TestWithParam<LivesParam> {};
 
 TEST_P(RepeatedLives, GiveBackEveryThreadHandleAndPage) {
     const auto& [n, shape] = GetParam();
-    const Watchdog watchdog(3 * 60 * 1000,
-                            std::string("the ") + shape.name + " lives of W" + std::to_string(n));
+    const fixture::Watchdog watchdog(
+        3 * 60 * 1000, std::string("the ") + shape.name + " lives of W" + std::to_string(n));
     // One of each first: what a process sets up once and keeps (its heap, the
     // loader's caches) is no life's to give back.
     Live(n, shape.steps);

@@ -43,14 +43,17 @@ class WorkerChannelTest : public testing::Test {
     EchoHandler handler{channel};
 };
 
-TEST(WorkerChannelUnstarted, HoldsInvalidHandlesAndStopDoesNothing) {
+// Empty is null, never INVALID_HANDLE_VALUE: that is the process's own
+// pseudo-handle, and a wait handed it would never return.
+TEST(WorkerChannelUnstarted, HoldsNullHandlesAndStopDoesNothing) {
     WorkerChannel channel;
-    EXPECT_EQ(channel.hostEvent.get(), INVALID_HANDLE_VALUE);
-    EXPECT_EQ(channel.workerEvent.get(), INVALID_HANDLE_VALUE);
-    EXPECT_EQ(channel.threadHandle.get(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(channel.hostEvent.get(), nullptr);
+    EXPECT_EQ(channel.workerEvent.get(), nullptr);
+    EXPECT_EQ(channel.threadHandle.get(), nullptr);
     EXPECT_EQ(channel.handler, nullptr);
     channel.Stop();  // must neither block nor touch the (nonexistent) thread
-    EXPECT_EQ(channel.hostEvent.get(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(channel.hostEvent.get(), nullptr);
+    EXPECT_FALSE(channel.started());
 }
 
 TEST_F(WorkerChannelTest, StartRaisesTheCallerAndLeavesTheWorkerNormal) {
@@ -99,8 +102,9 @@ TEST_F(WorkerChannelTest, StopEndsTheThreadWithoutTheHandlerAndClosesEverything)
     EXPECT_EQ(handler.calls.load(), 1) << "the stop reached the handler";
     EXPECT_EQ(channel.hostCode, 2) << "the stop wrote the host mailbox";
     EXPECT_EQ(channel.hostValue, 10u);
-    EXPECT_EQ(channel.hostEvent.get(), INVALID_HANDLE_VALUE);
-    EXPECT_EQ(channel.workerEvent.get(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(channel.hostEvent.get(), nullptr);
+    EXPECT_EQ(channel.workerEvent.get(), nullptr);
+    EXPECT_EQ(channel.threadHandle.get(), nullptr);
     EXPECT_FALSE(channel.started());
 }
 
