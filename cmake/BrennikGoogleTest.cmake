@@ -5,6 +5,11 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${BRENNIK_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 include(GoogleTest)
 
+# The main of every test program (see the file for why it is not GoogleTest's).
+add_library(brennik_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/main/test_main.cpp)
+brennik_target_defaults(brennik_test_main)
+target_link_libraries(brennik_test_main PUBLIC GTest::gtest GTest::gmock)
+
 # Every test passes only when its program ran to its own end: a fatal error or a
 # crash can end a Wine process with exit code 0, so CTest is told to look for the
 # closing line that tools/run-to-end.sh prints after checking both.
@@ -20,7 +25,7 @@ function(brennik_add_test_exe name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "WINE_ENVIRONMENT")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   brennik_target_defaults(${name})
-  target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE brennik_test_main)
   set(emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
   if(arg_WINE_ENVIRONMENT)
     set(emulator /usr/bin/env ${arg_WINE_ENVIRONMENT} ${emulator})
