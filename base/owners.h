@@ -1,5 +1,5 @@
 // The owners of every system resource Brennik holds: a loaded module, a kernel
-// handle (event or thread) and a block of committed pages. Each frees what it
+// handle (event, thread or file) and a block of committed pages. Each frees what it
 // holds when it is reset or destroyed, and none can be copied. Each owner's
 // empty value is the one the API itself uses for "none", so a field reads the
 // same as the raw handle.
@@ -9,9 +9,10 @@
 
 #include <cstdint>
 
-// Events and threads: empty is null, what CreateEvent and _beginthreadex give on
-// failure. Never INVALID_HANDLE_VALUE: that is also the current process's own
-// pseudo-handle, and a wait on it would never return.
+// Events, threads and files: empty is null, what CreateEvent and _beginthreadex
+// give on failure. It never holds INVALID_HANDLE_VALUE, CreateFile's failure:
+// that value is also the current process's own pseudo-handle, and a wait on it
+// would never return.
 class KernelHandle {
   public:
     KernelHandle() = default;
@@ -22,10 +23,10 @@ class KernelHandle {
     HANDLE get() const { return handle_; }
     bool valid() const { return handle_ != nullptr; }
 
-    // Takes ownership; a null handle (a failed create) leaves the owner empty.
+    // Takes ownership; either failure value of a create leaves the owner empty.
     void Reset(HANDLE handle) {
         Close();
-        handle_ = handle;
+        handle_ = handle != INVALID_HANDLE_VALUE ? handle : nullptr;
     }
     void Close() {
         if (valid()) {
