@@ -14,7 +14,7 @@ namespace {
 std::vector<measure::Option> OptionsOf(Settings& s) {
     return {
         {"--frames", "N", "frames of the clip: each run plays them all", &s.frames},
-        {"--workload", "W", "the test body's workload (see below)", &s.workload},
+        {"--workload", "W", "the test body's workload, see below", &s.workload},
         {"--rounds", "R", "rounds; each plays every subject once, figures are medians", &s.rounds},
         {"--size", "WxH", "frame size", nullptr, &s.clip},
         {"--out", "DIR", "folder for the pictures, the chart and report.txt", nullptr, nullptr,
