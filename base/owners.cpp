@@ -6,26 +6,26 @@
 
 void PageBuffer::Reserve(uint32_t newSize) {
     if (newSize == 0) {
-        if (address != nullptr) {
-            VirtualFree(address, 0, MEM_RELEASE);
+        if (address_ != nullptr) {
+            VirtualFree(address_, 0, MEM_RELEASE);
         }
-        address = nullptr;
-        size = 0;
+        address_ = nullptr;
+        size_ = 0;
         return;
     }
-    if (newSize == size) {
-        memset(address, 0, size);
+    if (newSize == size_) {
+        memset(address_, 0, size_);
         return;
     }
-    Release();
-    address = static_cast<uint8_t*>(VirtualAlloc(nullptr, newSize, MEM_COMMIT, PAGE_READWRITE));
+    Reset();
+    address_ = static_cast<uint8_t*>(VirtualAlloc(nullptr, newSize, MEM_COMMIT, PAGE_READWRITE));
     // Without a block the size must read 0, or a later Reserve would fill nothing.
-    size = address != nullptr ? newSize : 0;
+    size_ = address_ != nullptr ? newSize : 0;
 }
 
-void PageBuffer::Release() {
-    if (address != nullptr && VirtualFree(address, 0, MEM_RELEASE)) {
-        address = nullptr;
-        size = 0;
+void PageBuffer::Reset() {
+    if (address_ != nullptr && VirtualFree(address_, 0, MEM_RELEASE)) {
+        address_ = nullptr;
+        size_ = 0;
     }
 }

@@ -1,8 +1,10 @@
 // The owners of every system resource Brennik holds: a loaded module, a kernel
-// handle (event, thread or file) and a block of committed pages. Each frees what it
-// holds when it is reset or destroyed, and none can be copied. Each owner's
-// empty value is the one the API itself uses for "none", so a field reads the
-// same as the raw handle.
+// handle (event, thread or file) and a block of committed pages. One vocabulary for
+// all three: get() answers what is held, valid() whether anything is, Reset()
+// gives it back, Reset(x) gives it back and takes x. Each gives back what it
+// holds when it is destroyed, and none can be copied. An owner's empty value
+// is the one the API itself uses for "none", so a field reads the same as the
+// raw handle. An owner is used on one thread at a time, as its holder is.
 #pragma once
 
 #include <windows.h>
@@ -18,21 +20,21 @@ class KernelHandle {
     KernelHandle() = default;
     KernelHandle(const KernelHandle&) = delete;
     KernelHandle& operator=(const KernelHandle&) = delete;
-    ~KernelHandle() { Close(); }
+    ~KernelHandle() { Reset(); }
 
     HANDLE get() const { return handle_; }
     bool valid() const { return handle_ != nullptr; }
 
-    // Takes ownership; either failure value of a create leaves the owner empty.
-    void Reset(HANDLE handle) {
-        Close();
-        handle_ = handle != INVALID_HANDLE_VALUE ? handle : nullptr;
-    }
-    void Close() {
+    void Reset() {
         if (valid()) {
             CloseHandle(handle_);
         }
         handle_ = nullptr;
+    }
+    // Takes ownership; either failure value of a create leaves the owner empty.
+    void Reset(HANDLE handle) {
+        Reset();
+        handle_ = handle != INVALID_HANDLE_VALUE ? handle : nullptr;
     }
 
   private:
@@ -45,9 +47,12 @@ class ModuleOwner {
     ModuleOwner() = default;
     ModuleOwner(const ModuleOwner&) = delete;
     ModuleOwner& operator=(const ModuleOwner&) = delete;
-    ~ModuleOwner() { Reset(nullptr); }
+    ~ModuleOwner() { Reset(); }
 
     HMODULE get() const { return module_; }
+    bool valid() const { return module_ != nullptr; }
+
+    void Reset() { Reset(nullptr); }
     void Reset(HMODULE module) {
         if (module_ != nullptr) {
             FreeLibrary(module_);
@@ -59,23 +64,39 @@ class ModuleOwner {
     HMODULE module_ = nullptr;
 };
 
-static_assert(sizeof(KernelHandle) == sizeof(HANDLE));
-static_assert(sizeof(ModuleOwner) == sizeof(HMODULE));
-
-// A block of whole pages committed from the system, never from the heap, and
-// owned by this record: given back when it is released or destroyed.
+// A block of whole pages committed from the system, never from the heap: empty
+// is a null address and a size of 0. Constant-initialised, so a static block
+// exists before any code of the module runs.
 class PageBuffer {
   public:
     constexpr PageBuffer() = default;
     PageBuffer(const PageBuffer&) = delete;
     PageBuffer& operator=(const PageBuffer&) = delete;
-    ~PageBuffer() { Release(); }
+    ~PageBuffer() { Reset(); }
 
+    uint8_t* get() const { return address_; }
+    uint32_t size() const { return size_; }
+    bool valid() const { return address_ != nullptr; }
+
+    // Gives the block back; an owner whose block cannot be freed keeps it.
+    void Reset();
     // 0 gives the block back; the current size keeps the block and zero-fills
     // it; any other size replaces it with a fresh, zero-filled one.
     void Reserve(uint32_t newSize);
-    void Release();
+    // Exchanges the two blocks, as when a body left its result in the other.
+    void Swap(PageBuffer& other) {
+        uint8_t* const address = address_;
+        const uint32_t size = size_;
+        address_ = other.address_;
+        size_ = other.size_;
+        other.address_ = address;
+        other.size_ = size;
+    }
 
-    uint8_t* address = nullptr;
-    uint32_t size = 0;
+  private:
+    uint8_t* address_ = nullptr;
+    uint32_t size_ = 0;
 };
+
+static_assert(sizeof(KernelHandle) == sizeof(HANDLE));
+static_assert(sizeof(ModuleOwner) == sizeof(HMODULE));

@@ -11,13 +11,9 @@ ProcessCallbackFn SavedProcessCallback = nullptr;
 InitCallbackFn SavedInitCallback = nullptr;
 ExitCallbackFn SavedExitCallback = nullptr;
 UpdateCallbackFn SavedUpdateCallback = nullptr;
-AuxCallback1Fn SavedAuxCallback1 = nullptr;
-AuxCallback2Fn SavedAuxCallback2 = nullptr;
-AuxCallback3Fn SavedAuxCallback3 = nullptr;
-AuxCallback4Fn SavedAuxCallback4 = nullptr;
-AuxCallback5Fn SavedAuxCallback5 = nullptr;
-AuxCallback6Fn SavedAuxCallback6 = nullptr;
-AuxCallback7Fn SavedAuxCallback7 = nullptr;
+#define BRENNIK_SAVED_AUX(n, offset, argc) AuxCallback##n##Fn SavedAuxCallback##n = nullptr;
+BRENNIK_AUX_CALLBACKS(BRENNIK_SAVED_AUX)
+#undef BRENNIK_SAVED_AUX
 
 void RequireNotExited() {
     if (BodyLoaded && BodyModule.get() == nullptr) {

@@ -12,13 +12,9 @@ extern ProcessCallbackFn SavedProcessCallback;
 extern InitCallbackFn SavedInitCallback;
 extern ExitCallbackFn SavedExitCallback;
 extern UpdateCallbackFn SavedUpdateCallback;
-extern AuxCallback1Fn SavedAuxCallback1;
-extern AuxCallback2Fn SavedAuxCallback2;
-extern AuxCallback3Fn SavedAuxCallback3;
-extern AuxCallback4Fn SavedAuxCallback4;
-extern AuxCallback5Fn SavedAuxCallback5;
-extern AuxCallback6Fn SavedAuxCallback6;
-extern AuxCallback7Fn SavedAuxCallback7;
+#define BRENNIK_SAVED_AUX(n, offset, argc) extern AuxCallback##n##Fn SavedAuxCallback##n;
+BRENNIK_AUX_CALLBACKS(BRENNIK_SAVED_AUX)
+#undef BRENNIK_SAVED_AUX
 
 // After the exit hook the body module is freed and the workers are deleted: a
 // later init, update or processing call would run the body's freed code, so

@@ -11,7 +11,7 @@
 #include "proxy/worker_tables.h"
 #include "workers/frame_worker.h"
 
-int32_t __cdecl InitHook(FilterTable* table) {
+int32_t BRENNIK_CDECL InitHook(FilterTable* table) {
     RequireNotExited();
     table->ModuleHandle = BodyModule.get();
     const int32_t result = SavedInitCallback != nullptr ? SavedInitCallback(table) : 1;
@@ -33,14 +33,14 @@ int32_t __cdecl InitHook(FilterTable* table) {
     return result;
 }
 
-int32_t __cdecl ExitHook(FilterTable* table) {
+int32_t BRENNIK_CDECL ExitHook(FilterTable* table) {
     const int32_t result = SavedExitCallback != nullptr ? SavedExitCallback(table) : 1;
     EndWorkers();
     BodyModule.Reset(nullptr);
     return result;
 }
 
-int32_t __cdecl UpdateHook(FilterTable* table, int32_t argument) {
+int32_t BRENNIK_CDECL UpdateHook(FilterTable* table, int32_t argument) {
     if (UpdateSuppressed) {
         return 1;
     }

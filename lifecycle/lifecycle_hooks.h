@@ -4,6 +4,6 @@
 
 #include "base/host_records.h"
 
-int32_t __cdecl InitHook(FilterTable* table);
-int32_t __cdecl ExitHook(FilterTable* table);
-int32_t __cdecl UpdateHook(FilterTable* table, int32_t argument);
+int32_t BRENNIK_CDECL InitHook(FilterTable* table);
+int32_t BRENNIK_CDECL ExitHook(FilterTable* table);
+int32_t BRENNIK_CDECL UpdateHook(FilterTable* table, int32_t argument);

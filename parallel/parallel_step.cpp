@@ -24,7 +24,7 @@ bool WorkersRunning() {
 
 bool BlocksPresent() {
     for (int e = 0; e < WorkerCount - 1; ++e) {
-        if (FrontBuffers[e].address == nullptr || BackBuffers[e].address == nullptr) {
+        if (FrontBuffers[e].get() == nullptr || BackBuffers[e].get() == nullptr) {
             return false;
         }
     }
@@ -91,11 +91,12 @@ int32_t RunParallelStep(FilterTable* table, FrameProcInfo* info,
         copy.Height = FrameHeights[k];
         // A frame the blocks cannot hold, or one the host cannot give, is not
         // computed ahead: the requested frame, already in place, runs directly.
-        if (ahead == nullptr || !ImageFitsBlock(copy.Height, lineBytes, FrontBuffers[k - 1].size)) {
+        if (ahead == nullptr ||
+            !ImageFitsBlock(copy.Height, lineBytes, FrontBuffers[k - 1].size())) {
             return SavedProcessCallback(table, info);
         }
-        copy.Image = FrontBuffers[k - 1].address + BlockLeadRows * lineBytes;
-        copy.WorkImage = BackBuffers[k - 1].address + BlockLeadRows * lineBytes;
+        copy.Image = FrontBuffers[k - 1].get() + BlockLeadRows * lineBytes;
+        copy.WorkImage = BackBuffers[k - 1].get() + BlockLeadRows * lineBytes;
         CopyImage(copy.Image, ahead, copy.Height, lineBytes);
     }
 
@@ -120,10 +121,8 @@ int32_t RunParallelStep(FilterTable* table, FrameProcInfo* info,
         FrameHeights[k] = copy.Height;
         // The body left its result in the other block: exchange the two blocks
         // instead of copying the image.
-        if (copy.Image != FrontBuffers[k - 1].address + BlockLeadRows * lineBytes) {
-            uint8_t* const front = FrontBuffers[k - 1].address;
-            FrontBuffers[k - 1].address = BackBuffers[k - 1].address;
-            BackBuffers[k - 1].address = front;
+        if (copy.Image != FrontBuffers[k - 1].get() + BlockLeadRows * lineBytes) {
+            FrontBuffers[k - 1].Swap(BackBuffers[k - 1]);
         }
     }
     return results[0];

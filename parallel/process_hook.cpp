@@ -34,11 +34,11 @@ bool ServeFromCache(int entry, const FilterTable& table, const CallGeometry& ent
                     FrameProcInfo* info, int32_t* result) {
     const PageBuffer& block = FrontBuffers[entry - 1];
     const int32_t rows = FrameHeights[entry];
-    if (!SameStepInputs(table, entryGeometry) || block.address == nullptr ||
-        !ImageFitsBlock(rows, info->LineBytes, block.size)) {
+    if (!SameStepInputs(table, entryGeometry) || block.get() == nullptr ||
+        !ImageFitsBlock(rows, info->LineBytes, block.size())) {
         return false;
     }
-    CopyImage(info->Image, block.address + BlockLeadRows * info->LineBytes, rows, info->LineBytes);
+    CopyImage(info->Image, block.get() + BlockLeadRows * info->LineBytes, rows, info->LineBytes);
     info->Width = FrameWidths[entry];
     info->Height = rows;
     *result = CachedResults[entry - 1];
@@ -47,7 +47,7 @@ bool ServeFromCache(int entry, const FilterTable& table, const CallGeometry& ent
 
 }  // namespace
 
-int32_t __cdecl ProcessHook(FilterTable* table, FrameProcInfo* info) {
+int32_t BRENNIK_CDECL ProcessHook(FilterTable* table, FrameProcInfo* info) {
     RequireNotExited();
     const CallGeometry entryGeometry = GeometryOnEntry(*info);
     ProcessingFilterTable = table;
@@ -55,9 +55,9 @@ int32_t __cdecl ProcessHook(FilterTable* table, FrameProcInfo* info) {
     table->HostServices = ProxyServiceTableAddress();
     UpdateSuppressed = true;
 
-    ProxyServiceTable.at176(reinterpret_cast<uint32_t>(table),
-                            static_cast<uint32_t>(info->MaxWidth),
-                            static_cast<uint32_t>(info->MaxHeight), FrameCacheCount, 0);
+    Entry<CacheRequestOffset>(ProxyServiceTable)(
+        reinterpret_cast<uint32_t>(table), static_cast<uint32_t>(info->MaxWidth),
+        static_cast<uint32_t>(info->MaxHeight), FrameCacheCount, 0);
     PrepareBuffers(info->MaxHeight, info->LineBytes);
 
     int32_t result = 0;

@@ -3,4 +3,4 @@
 
 #include "base/host_records.h"
 
-int32_t __cdecl ProcessHook(FilterTable* table, FrameProcInfo* info);
+int32_t BRENNIK_CDECL ProcessHook(FilterTable* table, FrameProcInfo* info);

@@ -11,22 +11,23 @@ bool AnswerRequest(WorkerChannel& channel, int32_t code, uint32_t value, FilterT
     uint32_t answer;
     switch (code) {
         case CodeService180:
-            answer = proxy.at180(tableWord, hostHandle, value);
+            answer = Entry<Service180Offset>(proxy)(tableWord, hostHandle, value);
             break;
         case CodeService200:
-            answer = proxy.at200(tableWord, hostHandle, words[0], words[1], words[2]);
+            answer = Entry<FrameServiceOffset>(proxy)(tableWord, hostHandle, words[0], words[1],
+                                                      words[2]);
             break;
         case CodeService20:
-            answer = proxy.at20(value);
+            answer = Entry<Service20Offset>(proxy)(value);
             break;
         case CodeService92:
-            answer = proxy.at92(words[0], words[1]);
+            answer = Entry<Service92Offset>(proxy)(words[0], words[1]);
             break;
         case CodeService100:
-            answer = proxy.at100(value);
+            answer = Entry<Service100Offset>(proxy)(value);
             break;
         case CodeService112:
-            answer = proxy.at112(words[0], words[1], words[2]);
+            answer = Entry<Service112Offset>(proxy)(words[0], words[1], words[2]);
             break;
         default:
             return false;

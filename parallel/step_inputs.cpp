@@ -46,13 +46,13 @@ bool KeepBlock(const FilterTable& table) {
         return true;
     }
     const uint32_t bytes = static_cast<uint32_t>(table.DataBlockSize);
-    if (KeptBlock.address == nullptr || KeptBlock.size < bytes) {
+    if (KeptBlock.get() == nullptr || KeptBlock.size() < bytes) {
         KeptBlock.Reserve(bytes);
-        if (KeptBlock.address == nullptr) {
+        if (KeptBlock.get() == nullptr) {
             return false;
         }
     }
-    memcpy(KeptBlock.address, table.DataBlock, bytes);
+    memcpy(KeptBlock.get(), table.DataBlock, bytes);
     return true;
 }
 
@@ -94,7 +94,7 @@ bool SameStepInputs(const FilterTable& table, const CallGeometry& geometry) {
     }
     return !KeptBlockFlag ||
            (table.DataBlockSize == KeptBlockSize &&
-            memcmp(KeptBlock.address, table.DataBlock, static_cast<size_t>(KeptBlockSize)) == 0);
+            memcmp(KeptBlock.get(), table.DataBlock, static_cast<size_t>(KeptBlockSize)) == 0);
 }
 
 void ForgetStepInputs() {

@@ -6,6 +6,12 @@
 //   [esp + 4]  the caller's first argument, then the rest, as many as it pushed
 // eax is free to use under cdecl (it only carries the result). The host's
 // function then runs on exactly this stack and returns straight to the caller.
+#include "base/service_table.h"
+
+// The jump below names the offset as a number: a top-level asm block takes no
+// operands.
+static_assert(AnyWordsOffset == 208);
+
 __asm__(
     ".text\n"
     ".globl _ProxyForward208\n"

@@ -1,13 +1,10 @@
 // Hooks that stand in the seven further callback fields: each passes its
 // arguments and the result straight through to the body's own callback.
+// The host calls them on its own thread.
 #pragma once
 
 #include "base/host_records.h"
 
-int32_t __cdecl AuxHook1(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __cdecl AuxHook2(uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __cdecl AuxHook3(uint32_t, uint32_t);
-int32_t __cdecl AuxHook4(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __cdecl AuxHook5(uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __cdecl AuxHook6(uint32_t, uint32_t, uint32_t, uint32_t);
-int32_t __cdecl AuxHook7(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
+#define BRENNIK_AUX_HOOK(n, offset, argc) extern const AuxCallback##n##Fn AuxHook##n;
+BRENNIK_AUX_CALLBACKS(BRENNIK_AUX_HOOK)
+#undef BRENNIK_AUX_HOOK

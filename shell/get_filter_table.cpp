@@ -23,7 +23,7 @@ void InterposeIfPresent(Fn& field, Fn& saved, Fn hook) {
 
 }  // namespace
 
-extern "C" FilterTable* __cdecl GetFilterTable() {
+extern "C" FilterTable* BRENNIK_CDECL GetFilterTable() {
     if (BodyLoaded) {
         return BodyTable;
     }
@@ -51,13 +51,10 @@ extern "C" FilterTable* __cdecl GetFilterTable() {
     table->ExitCallback = &ExitHook;
     table->UpdateCallback = &UpdateHook;
 
-    InterposeIfPresent(table->AuxCallback1, SavedAuxCallback1, &AuxHook1);
-    InterposeIfPresent(table->AuxCallback2, SavedAuxCallback2, &AuxHook2);
-    InterposeIfPresent(table->AuxCallback3, SavedAuxCallback3, &AuxHook3);
-    InterposeIfPresent(table->AuxCallback4, SavedAuxCallback4, &AuxHook4);
-    InterposeIfPresent(table->AuxCallback5, SavedAuxCallback5, &AuxHook5);
-    InterposeIfPresent(table->AuxCallback6, SavedAuxCallback6, &AuxHook6);
-    InterposeIfPresent(table->AuxCallback7, SavedAuxCallback7, &AuxHook7);
+#define BRENNIK_INTERPOSE_AUX(n, offset, argc) \
+    InterposeIfPresent(table->AuxCallback##n, SavedAuxCallback##n, AuxHook##n);
+    BRENNIK_AUX_CALLBACKS(BRENNIK_INTERPOSE_AUX)
+#undef BRENNIK_INTERPOSE_AUX
 
     table->Flags |= FlagInterposed;
     BodyTable = table;

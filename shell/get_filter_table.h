@@ -3,4 +3,4 @@
 
 #include "base/host_records.h"
 
-extern "C" FilterTable* __cdecl GetFilterTable();
+extern "C" FilterTable* BRENNIK_CDECL GetFilterTable();

@@ -49,9 +49,9 @@ void WorkerChannel::Stop() {
     }
     SendToWorker(CodeStop, 0);
     WaitForSingleObject(threadHandle.get(), INFINITE);
-    threadHandle.Close();
-    workerEvent.Close();
-    hostEvent.Close();
+    threadHandle.Reset();
+    workerEvent.Reset();
+    hostEvent.Reset();
 }
 
 void WorkerChannel::PostToWorker(int32_t code, uint32_t value) {

@@ -7,15 +7,13 @@
 #include <cstring>
 #include <utility>
 
+#include "base/service_table.h"
 #include "standin/service_signatures.h"
 #include "standin/src/service_entries.h"
 
 namespace standin {
 namespace {
 
-constexpr int FrameServiceOffset = 200;
-constexpr int CacheRequestOffset = 176;
-constexpr int RunFunctionOffset = 204;
 constexpr size_t EntryBytes = ServiceEntryCount * sizeof(ServiceEntry);
 static_assert(EntryBytes == 232);
 

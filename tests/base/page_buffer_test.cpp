@@ -24,49 +24,49 @@ bool AllZero(const uint8_t* p, uint32_t n) {
 TEST(PageBuffer, ReserveCommitsZeroFilledPageMemory) {
     PageBuffer buffer;
     buffer.Reserve(10000);
-    ASSERT_NE(buffer.address, nullptr);
-    EXPECT_EQ(buffer.size, 10000u);
-    EXPECT_EQ(StateOf(buffer.address), static_cast<DWORD>(MEM_COMMIT));
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(buffer.address) % 4096, 0u) << "not a page block";
-    EXPECT_TRUE(AllZero(buffer.address, buffer.size));
+    ASSERT_NE(buffer.get(), nullptr);
+    EXPECT_EQ(buffer.size(), 10000u);
+    EXPECT_EQ(StateOf(buffer.get()), static_cast<DWORD>(MEM_COMMIT));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(buffer.get()) % 4096, 0u) << "not a page block";
+    EXPECT_TRUE(AllZero(buffer.get(), buffer.size()));
 }
 
 TEST(PageBuffer, SameSizeKeepsTheBlockAndZeroFillsIt) {
     PageBuffer buffer;
     buffer.Reserve(5000);
-    uint8_t* const first = buffer.address;
+    uint8_t* const first = buffer.get();
     memset(first, 0xAB, 5000);
     buffer.Reserve(5000);
-    EXPECT_EQ(buffer.address, first);
-    EXPECT_TRUE(AllZero(buffer.address, 5000));
+    EXPECT_EQ(buffer.get(), first);
+    EXPECT_TRUE(AllZero(buffer.get(), 5000));
 }
 
 TEST(PageBuffer, OtherSizeReplacesTheBlockAndGivesTheOldOneBack) {
     PageBuffer buffer;
     buffer.Reserve(5000);
-    uint8_t* const first = buffer.address;
+    uint8_t* const first = buffer.get();
     buffer.Reserve(70000);
-    ASSERT_NE(buffer.address, nullptr);
-    EXPECT_EQ(buffer.size, 70000u);
+    ASSERT_NE(buffer.get(), nullptr);
+    EXPECT_EQ(buffer.size(), 70000u);
     MEMORY_BASIC_INFORMATION info = {};
-    VirtualQuery(buffer.address, &info, sizeof info);
+    VirtualQuery(buffer.get(), &info, sizeof info);
     EXPECT_GE(info.RegionSize, 70000u) << "the block is not the new size";
-    if (buffer.address != first) {
+    if (buffer.get() != first) {
         EXPECT_EQ(StateOf(first), static_cast<DWORD>(MEM_FREE));
     }
-    EXPECT_TRUE(AllZero(buffer.address, 70000));
+    EXPECT_TRUE(AllZero(buffer.get(), 70000));
 }
 
 TEST(PageBuffer, ZeroSizeFreesAndEmpties) {
     PageBuffer buffer;
     buffer.Reserve(5000);
-    uint8_t* const first = buffer.address;
+    uint8_t* const first = buffer.get();
     buffer.Reserve(0);
-    EXPECT_EQ(buffer.address, nullptr);
-    EXPECT_EQ(buffer.size, 0u);
+    EXPECT_EQ(buffer.get(), nullptr);
+    EXPECT_EQ(buffer.size(), 0u);
     EXPECT_EQ(StateOf(first), static_cast<DWORD>(MEM_FREE));
     buffer.Reserve(0);  // an empty buffer stays empty
-    EXPECT_EQ(buffer.address, nullptr);
+    EXPECT_EQ(buffer.get(), nullptr);
 }
 
 TEST(PageBuffer, DestructionGivesTheBlockBack) {
@@ -74,7 +74,7 @@ TEST(PageBuffer, DestructionGivesTheBlockBack) {
     {
         PageBuffer buffer;
         buffer.Reserve(12345);
-        address = buffer.address;
+        address = buffer.get();
         ASSERT_EQ(StateOf(address), static_cast<DWORD>(MEM_COMMIT));
     }
     EXPECT_EQ(StateOf(address), static_cast<DWORD>(MEM_FREE));
@@ -84,10 +84,10 @@ TEST(PageBuffer, FailedCommitLeavesNoBlockAndNoSize) {
     PageBuffer buffer;
     buffer.Reserve(4096);
     buffer.Reserve(0xFFFFF000u);  // more than a 32-bit process can commit
-    EXPECT_EQ(buffer.address, nullptr);
-    EXPECT_EQ(buffer.size, 0u);
+    EXPECT_EQ(buffer.get(), nullptr);
+    EXPECT_EQ(buffer.size(), 0u);
     buffer.Reserve(0);  // and nothing is touched afterwards
-    EXPECT_EQ(buffer.address, nullptr);
+    EXPECT_EQ(buffer.get(), nullptr);
 }
 
 }  // namespace

@@ -3,14 +3,12 @@
 // frames computed ahead alone; once the service returns, updates get through.
 #include <gtest/gtest.h>
 
+#include "base/service_table.h"
 #include "tests/fixture/call_stub.h"
 #include "tests/fixture/rig_session.h"
 
 namespace processing {
 namespace {
-
-constexpr int Service180Offset = 180;
-constexpr int FrameServiceOffset = 200;
 
 class UpdateHold : public testing::TestWithParam<int> {
   protected:
@@ -51,7 +49,7 @@ TEST_P(UpdateHold, UpdateDuringTheServiceKeepsTheFramesComputedAhead) {
 
     const int32_t updates = BodyUpdateCalls();
     size_t mark = host.Log().Size();
-    const uint32_t answer = CallEntry(proxy->entries[Service180Offset / 4], {0x0BADu, 5, 6});
+    const uint32_t answer = CallEntry(EntryAt(proxy, Service180Offset), {0x0BADu, 5, 6});
     const std::vector<standin::ServiceCall> calls = CallsSince(host.Log(), mark);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].args, (std::vector<uint32_t>{Word(session.table()), 5, 6}));

@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/service_table.h"
 #include "testbody/probe_lookup.h"
 
 namespace parallel_test {
 namespace {
-
-constexpr int FrameServiceOffset = 200;
 
 tarvex::BodyProbe* ProbeOf(HMODULE module) {
     return tarvex::ProbeOfModule(module);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/plugin_state.h"
+#include "base/service_table.h"
 #include "parallel/lookahead_cache.h"
 #include "parallel/process_hook.h"
 #include "parallel/step_inputs.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int CacheRequestOffset = 176;
-constexpr int FrameServiceOffset = 200;
 constexpr int32_t BodyResult = 0x5EED;
 constexpr int32_t CachedResult = 0x5EEE;
 
@@ -33,7 +32,7 @@ struct BodyView {
 standin::ServiceTable* HostServices = nullptr;
 BodyView Seen;
 
-int32_t __cdecl StandInBody(FilterTable* table, FrameProcInfo*) {
+int32_t BRENNIK_CDECL StandInBody(FilterTable* table, FrameProcInfo*) {
     ++Seen.calls;
     Seen.hostCallsBefore = HostServices->Log().Size();
     Seen.services = table->HostServices;

@@ -53,7 +53,7 @@ TEST_F(LookaheadCacheTest, ClearingEmptiesFrameNumbersOnly) {
         FrameWidths[e + 1] = 11 + e;
         FrameHeights[e + 1] = 21 + e;
     }
-    uint8_t* const block = FrontBuffers[0].address;
+    uint8_t* const block = FrontBuffers[0].get();
     CachedFrames[LookaheadSlots - 1] = 5;  // outside the used entries: left alone
     ClearCachedFrames();
     for (int e = 0; e < WorkerCount - 1; ++e) {
@@ -61,7 +61,7 @@ TEST_F(LookaheadCacheTest, ClearingEmptiesFrameNumbersOnly) {
         EXPECT_EQ(FrameWidths[e + 1], 11 + e);
         EXPECT_EQ(FrameHeights[e + 1], 21 + e);
     }
-    EXPECT_EQ(FrontBuffers[0].address, block);
+    EXPECT_EQ(FrontBuffers[0].get(), block);
     EXPECT_EQ(CachedFrames[LookaheadSlots - 1], 5);
 }
 
@@ -71,15 +71,15 @@ TEST_F(LookaheadCacheTest, PrepareSizesEveryUsedPairOnceAndOnlyOnce) {
     const uint32_t expected = (100 + 8) * 256;
     for (int e = 0; e < LookaheadSlots; ++e) {
         const bool used = e < WorkerCount - 1;
-        EXPECT_EQ(FrontBuffers[e].size, used ? expected : 0u) << "entry " << e;
-        EXPECT_EQ(BackBuffers[e].size, used ? expected : 0u) << "entry " << e;
-        EXPECT_EQ(FrontBuffers[e].address != nullptr, used);
+        EXPECT_EQ(FrontBuffers[e].size(), used ? expected : 0u) << "entry " << e;
+        EXPECT_EQ(BackBuffers[e].size(), used ? expected : 0u) << "entry " << e;
+        EXPECT_EQ(FrontBuffers[e].get() != nullptr, used);
     }
-    uint8_t* const first = FrontBuffers[0].address;
+    uint8_t* const first = FrontBuffers[0].get();
     first[0] = 0x5A;
     PrepareBuffers(2000, 8000);  // a later call changes nothing
-    EXPECT_EQ(FrontBuffers[0].address, first);
-    EXPECT_EQ(FrontBuffers[0].size, expected);
+    EXPECT_EQ(FrontBuffers[0].get(), first);
+    EXPECT_EQ(FrontBuffers[0].size(), expected);
     EXPECT_EQ(first[0], 0x5A);
 }
 
@@ -87,8 +87,8 @@ TEST_F(LookaheadCacheTest, SizeOfZeroLeavesEveryPairEmptyAndStillClearsPending) 
     PrepareBuffers(-8, 256);
     EXPECT_FALSE(BuffersPending);
     for (int e = 0; e < WorkerCount - 1; ++e) {
-        EXPECT_EQ(FrontBuffers[e].address, nullptr);
-        EXPECT_EQ(BackBuffers[e].size, 0u);
+        EXPECT_EQ(FrontBuffers[e].get(), nullptr);
+        EXPECT_EQ(BackBuffers[e].size(), 0u);
     }
 }
 

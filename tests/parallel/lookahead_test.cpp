@@ -2,6 +2,7 @@
 // and the blocks they live in given back when the plug-in goes.
 #include <gtest/gtest.h>
 
+#include "base/service_table.h"
 #include "standin/process_stats.h"
 #include "tests/fixture/rig_session.h"
 
@@ -9,8 +10,6 @@ namespace processing {
 namespace {
 
 using namespace tarvex;
-
-constexpr int FrameServiceOffset = 200;
 
 class Lookahead : public testing::TestWithParam<int> {};
 

@@ -3,14 +3,13 @@
 // reads or writes outside its blocks.
 #include <gtest/gtest.h>
 
+#include "base/service_table.h"
 #include "tests/fixture/rig_session.h"
 
 namespace processing {
 namespace {
 
 using namespace tarvex;
-
-constexpr int FrameServiceOffset = 200;
 
 class OddFrames : public testing::TestWithParam<int> {};
 

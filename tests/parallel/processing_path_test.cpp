@@ -4,14 +4,13 @@
 
 #include <cstddef>
 
+#include "base/service_table.h"
 #include "tests/fixture/rig_session.h"
 
 namespace processing {
 namespace {
 
 using namespace tarvex;
-
-constexpr int FrameServiceOffset = 200;
 
 class Processing : public testing::TestWithParam<int> {};
 

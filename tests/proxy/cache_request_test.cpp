@@ -5,13 +5,13 @@
 
 #include <climits>
 
+#include "base/service_table.h"
 #include "tests/fixture/call_stub.h"
 #include "tests/fixture/rig_session.h"
 
 namespace processing {
 namespace {
 
-constexpr int CacheRequestOffset = 176;
 constexpr uint32_t StrayTable = 0x0BAD'7AB1u;  // what a caller might pass as the table
 
 class CacheRequest : public testing::TestWithParam<int> {
@@ -34,7 +34,7 @@ class CacheRequest : public testing::TestWithParam<int> {
         const std::vector<uint32_t> words = {StrayTable, 111, 222, static_cast<uint32_t>(count),
                                              333};
         const size_t mark = host.Log().Size();
-        *answer = CallEntry(proxy->entries[CacheRequestOffset / 4], words);
+        *answer = CallEntry(EntryAt(proxy, CacheRequestOffset), words);
         const std::vector<standin::ServiceCall> calls = CallsSince(host.Log(), mark);
         if (calls.empty()) {
             return false;

@@ -3,16 +3,13 @@
 // words and hands back the host's answer, on the host's thread.
 #include <gtest/gtest.h>
 
+#include "base/service_table.h"
 #include "standin/service_signatures.h"
 #include "tests/fixture/call_stub.h"
 #include "tests/fixture/rig_session.h"
 
 namespace processing {
 namespace {
-
-constexpr int CacheRequestOffset = 176;
-constexpr int Service180Offset = 180;
-constexpr int AnyWordsOffset = 208;
 
 uint32_t AnswerOf(int offset) {
     return 0x6000'0000u | static_cast<uint32_t>(offset) << 12 | 0x5A5u;
@@ -66,7 +63,7 @@ TEST_P(ProxyTable, EveryEntryPassesItsWordsAndTheHostsAnswer) {
         SCOPED_TRACE(sig.offset);
         const std::vector<uint32_t> words = WordsFor(sig.offset, sig.argCount);
         const size_t mark = host.Log().Size();
-        const uint32_t answer = CallEntry(proxy->entries[sig.offset / 4], words);
+        const uint32_t answer = CallEntry(EntryAt(proxy, sig.offset), words);
         const std::vector<standin::ServiceCall> calls = CallsSince(host.Log(), mark);
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].offset, sig.offset);
@@ -98,8 +95,8 @@ TEST_P(ProxyTable, EntryAt208HandsOnAnyWordsInPlaceAndReturnsToTheCaller) {
     const struct {
         const char* name;
         const void* entry;
-    } targets[] = {{"host's own entry", host.ServiceTablePointer()->entries[AnyWordsOffset / 4]},
-                   {"proxy entry", proxy->entries[AnyWordsOffset / 4]}};
+    } targets[] = {{"host's own entry", EntryAt(host.ServiceTablePointer(), AnyWordsOffset)},
+                   {"proxy entry", EntryAt(proxy, AnyWordsOffset)}};
     for (const auto& target : targets) {
         for (uint32_t count = 0; count <= 12; ++count) {
             SCOPED_TRACE(testing::Message() << target.name << ", " << count << " words");

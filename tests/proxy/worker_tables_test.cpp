@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "base/service_table.h"
 #include "proxy/proxy_state.h"
 #include "standin/service_table.h"
 #include "workers/channel_code.h"
@@ -23,12 +24,12 @@ constexpr int Shared[] = {128, 144, 176, 204};
 constexpr int Carried[] = {20, 92, 100, 112, 168, 180, 200};
 
 void* Entry(int slot, int offset) {
-    return WorkerServiceTableAddress(slot)->entries[offset / 4];
+    return EntryAt(WorkerServiceTableAddress(slot), offset);
 }
 
 template <typename... Args>
 U Call(int slot, int offset, Args... args) {
-    return reinterpret_cast<U(__cdecl*)(Args...)>(Entry(slot, offset))(args...);
+    return reinterpret_cast<U(BRENNIK_CDECL*)(Args...)>(Entry(slot, offset))(args...);
 }
 
 bool IsFilled(int offset) {
@@ -80,7 +81,7 @@ struct Recorded204 {
 };
 Recorded204 Last204;
 
-U __cdecl Function204(U a0, U a1, U a2, U a3) {
+U BRENNIK_CDECL Function204(U a0, U a1, U a2, U a3) {
     Last204 = {{a0, a1, a2, a3}, GetCurrentThreadId(), Last204.calls + 1};
     return 0xBAD;
 }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "standin/host.h"
 #include "tests/fixture/worker_counts.h"
@@ -13,24 +14,22 @@
 
 namespace {
 
-// Calls AuxCallback<which> with the first AuxArgCounts[which - 1] values.
+template <typename Fn, std::size_t... I>
+int32_t CallWithWords(Fn callback, const uint32_t* a, std::index_sequence<I...>) {
+    return callback(a[I]...);
+}
+
+// Calls AuxCallback<which> with as many of the values as the field takes.
 int32_t CallAux(const FilterTable& t, int which, const uint32_t* a) {
     switch (which) {
-        case 1:
-            return t.AuxCallback1(a[0], a[1], a[2], a[3], a[4], a[5]);
-        case 2:
-            return t.AuxCallback2(a[0], a[1], a[2], a[3]);
-        case 3:
-            return t.AuxCallback3(a[0], a[1]);
-        case 4:
-            return t.AuxCallback4(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
-        case 5:
-            return t.AuxCallback5(a[0], a[1], a[2], a[3]);
-        case 6:
-            return t.AuxCallback6(a[0], a[1], a[2], a[3]);
-        default:
-            return t.AuxCallback7(a[0], a[1], a[2], a[3], a[4]);
+#define BRENNIK_CALL_AUX(n, offset, argc) \
+    case n:                               \
+        return CallWithWords(t.AuxCallback##n, a, std::make_index_sequence<argc>());
+        BRENNIK_AUX_CALLBACKS(BRENNIK_CALL_AUX)
+#undef BRENNIK_CALL_AUX
     }
+    ADD_FAILURE() << "no further callback " << which;
+    return 0;
 }
 
 class PassThrough : public testing::TestWithParam<int> {};

@@ -24,13 +24,10 @@ const CallbackField CallbackFields[] = {
     {offsetof(FilterTable, InitCallback), "InitCallback", true},
     {offsetof(FilterTable, ExitCallback), "ExitCallback", true},
     {offsetof(FilterTable, UpdateCallback), "UpdateCallback", true},
-    {offsetof(FilterTable, AuxCallback1), "AuxCallback1", false},
-    {offsetof(FilterTable, AuxCallback2), "AuxCallback2", false},
-    {offsetof(FilterTable, AuxCallback3), "AuxCallback3", false},
-    {offsetof(FilterTable, AuxCallback4), "AuxCallback4", false},
-    {offsetof(FilterTable, AuxCallback5), "AuxCallback5", false},
-    {offsetof(FilterTable, AuxCallback6), "AuxCallback6", false},
-    {offsetof(FilterTable, AuxCallback7), "AuxCallback7", false},
+#define BRENNIK_AUX_FIELD(n, offset, argc) \
+    {offsetof(FilterTable, AuxCallback##n), "AuxCallback" #n, false},
+    BRENNIK_AUX_CALLBACKS(BRENNIK_AUX_FIELD)
+#undef BRENNIK_AUX_FIELD
 };
 
 uint32_t WordAt(const FilterTable& t, size_t offset) {

@@ -83,8 +83,8 @@ HANDLE WINAPI NoEvent(LPSECURITY_ATTRIBUTES, BOOL, BOOL, LPCSTR) {
     return nullptr;
 }
 
-uintptr_t __cdecl NoThread(void*, unsigned, unsigned(__stdcall*)(void*), void*, unsigned,
-                           unsigned*) {
+uintptr_t BRENNIK_CDECL NoThread(void*, unsigned, unsigned(__stdcall*)(void*), void*, unsigned,
+                                 unsigned*) {
     return 0;
 }
 

@@ -39,20 +39,20 @@ void Begin(FilterTable* table) {
     Calls->release.Wait();
 }
 
-int32_t __cdecl GatedProcess(FilterTable* table, FrameProcInfo* info) {
+int32_t BRENNIK_CDECL GatedProcess(FilterTable* table, FrameProcInfo* info) {
     Begin(table);
     Calls->info = info;
     Calls->finished = true;
     return 0x3000 + info->Frame;
 }
 
-int32_t __cdecl GatedInit(FilterTable* table) {
+int32_t BRENNIK_CDECL GatedInit(FilterTable* table) {
     Begin(table);
     Calls->finished = true;
     return 0;
 }
 
-int32_t __cdecl GatedUpdate(FilterTable* table, int32_t argument) {
+int32_t BRENNIK_CDECL GatedUpdate(FilterTable* table, int32_t argument) {
     Begin(table);
     Calls->valueSeen = table->ValuesA[1];
     Calls->finished = true;
