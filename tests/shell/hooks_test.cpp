@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, Lifecycle,
                                          LifecycleCase{3, "tarvex_nolifecycle.dll", false},
                                          LifecycleCase{4, "tarvex_nolifecycle.dll", false}),
                          [](const testing::TestParamInfo<LifecycleCase>& info) {
-                             return "w" + std::to_string(info.param.workers) +
+                             return fixture::WorkersLabel(info.param.workers) +
                                     (info.param.hasLifecycle ? "_lifecycle" : "_nolifecycle");
                          });
 

@@ -61,7 +61,7 @@ struct TableCase {
 };
 
 std::string CaseName(const testing::TestParamInfo<TableCase>& info) {
-    std::string name = "w" + std::to_string(info.param.workers) + "_" + info.param.body;
+    std::string name = fixture::WorkersLabel(info.param.workers) + "_" + info.param.body;
     name = name.substr(0, name.find('.'));
     if (info.param.setFlags) {
         char hex[16];
