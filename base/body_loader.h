@@ -14,12 +14,13 @@ constexpr char BodyCopyNameFormat[] = "tarvex-%d.dll";
 // Longest full path, in characters, that the loader will try to load.
 constexpr size_t LongestModulePath = 2046;
 
+// Host's thread (GetFilterTable, init hook).
 HMODULE LoadFromPluginDir(const char* name);
 
-// Writes the full path of the file `name` in the plug-in's own directory into
-// path (MessageBufferSize characters); ends the process as LoadFromPluginDir
-// does when the plug-in's path cannot be read or the result would be too long.
+// Host's thread (init hook). Writes the full path of the file `name` in the plug-in's own directory
+// into path (MessageBufferSize characters); ends the process as LoadFromPluginDir does when the
+// plug-in's path cannot be read or the result would be too long.
 void PathInPluginDir(const char* name, char* path);
 
-// The module's GetFilterTable export, or null when it has none.
+// Host's thread. The module's GetFilterTable export, or null when it has none.
 GetFilterTableFn FindGetFilterTable(HMODULE module);

@@ -9,11 +9,11 @@
 // process with exit code 0. Safe on any thread; takes no lock.
 [[noreturn]] void FatalError(int32_t code, const char* text);
 
-// Writes "%08x(system text)" for a Windows error code, or "%08x(%d)" when the
+// Any thread. Writes "%08x(system text)" for a Windows error code, or "%08x(%d)" when the
 // system has no text for it; at most size - 1 bytes and a closing zero.
 void FormatSystemError(uint32_t error, char* destination, size_t size);
 
-// Removes one CR LF pair from the end of the text, in place.
+// Any thread. Removes one CR LF pair from the end of the text, in place.
 void TrimTrailingCrLf(char* text);
 
 // Size of every text buffer the reporter and the loader build in.

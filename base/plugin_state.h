@@ -18,5 +18,5 @@ BRENNIK_AUX_CALLBACKS(BRENNIK_SAVED_AUX)
 
 // After the exit hook the body module is freed and the workers are deleted: a
 // later init, update or processing call would run the body's freed code, so
-// it ends the process clearly instead.
+// it ends the process clearly instead. Host's thread, at the start of a hook.
 void RequireNotExited();

@@ -5,6 +5,7 @@
 #include "base/host_records.h"
 #include "parallel/step_inputs.h"
 
-// entryGeometry: the host's clip fields as the call brought them, kept with
-// the frames computed ahead.
+// Host's thread, from the processing hook; the workers run meanwhile and the
+// host's thread answers their requests. entryGeometry: the host's clip fields as the call brought
+// them, kept with the frames computed ahead.
 int32_t RunParallelStep(FilterTable* table, FrameProcInfo* info, const CallGeometry& entryGeometry);

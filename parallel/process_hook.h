@@ -1,4 +1,4 @@
-// The callback the host calls once for every output frame.
+// The callback the host calls once for every output frame, on its own thread.
 #pragma once
 
 #include "base/host_records.h"

@@ -2,7 +2,9 @@
 // everything a body can see of the host's FilterTable and FrameProcInfo apart
 // from the frame number. A cached frame is served only while all of it is
 // unchanged; the body alone, asked with anything different, could answer
-// differently. Kept in fixed storage: nothing is allocated per frame.
+// differently. Kept in fixed storage: nothing is allocated per frame. Every
+// function here runs on the host's thread, from the processing hook and the
+// parallel step, while no worker runs body code.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,7 @@ struct CallGeometry {
     uint32_t hostHandle;
 };
 
+// The geometry as the call brought it, read at the start of the processing hook.
 CallGeometry GeometryOnEntry(const FrameProcInfo& info);
 
 // Keeps the geometry, both value arrays and, with the data-block flag, the

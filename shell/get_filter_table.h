@@ -1,4 +1,5 @@
 // The plug-in's one export: the body's own FilterTable with Brennik's hooks in it.
+// The host calls it on its own thread, once or more; the first call loads the body.
 #pragma once
 
 #include "base/host_records.h"

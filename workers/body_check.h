@@ -20,6 +20,6 @@ constexpr uint32_t HashText(const char* text) {
 constexpr uint32_t ExpectedNameHash = HashText(BRENNIK_BODY_NAME_TEXT);
 constexpr uint32_t ExpectedSecondHash = HashText(BRENNIK_BODY_SECOND_TEXT);
 
-// Ends the process with FatalCopyName or FatalCopySecond when a text is missing,
-// empty or not the expected one.
+// Host's thread, at init. Ends the process with FatalCopyName or FatalCopySecond when a text is
+// missing, empty or not the expected one.
 void BodyCheck(const FilterTable& table);

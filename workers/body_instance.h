@@ -22,12 +22,16 @@ class BodyInstance {
     // Host's thread, at init. `services` is the table the body will call: worker
     // 0's copy of the main table gets it, a numbered copy's own table too.
     void Setup(uint32_t source, HostRequests* newOwner, HostServiceTable* services);
+    // The worker's thread, for the init, update and processing commands.
     void RunInit();
     int32_t RunUpdate(FilterTable* hostTable, int32_t argument);
     int32_t RunProcess(FilterTable* hostTable, FrameProcInfo* info);
+    // Host's thread, from the exit hook once the worker's thread has stopped;
+    // the copy's exit callback runs here.
     void Unload();
 
-    // The body's carried service calls, on the way to the owning worker.
+    // The body's carried service calls, on the way to the owning worker: on
+    // the worker's thread, from the worker tables' thunks.
     uint32_t Forward180(uint32_t a, uint32_t b, uint32_t c);
     uint32_t Forward200(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e);
     uint32_t Forward20(uint32_t a);

@@ -12,10 +12,10 @@ enum class FileComparison {
     CopyMissing,  // the copy cannot be opened: the loader reports why
 };
 
-// Compares the two files, sizes first, then their contents block by block.
+// Host's thread, at init. Compares the two files, sizes first, then their contents block by block.
 FileComparison CompareFiles(const char* bodyPath, const char* copyPath);
 
-// Before the copy `copyName` in the plug-in's directory is loaded: ends the
+// Host's thread, at init, before the copy `copyName` in the plug-in's directory is loaded: ends the
 // process through FatalCopyDiffers, naming the copy, when it is not byte for
 // byte the main body's file. A copy that cannot be opened is left to the loader.
 void RequireCopyIsMainBody(const char* copyName);

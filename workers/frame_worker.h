@@ -45,12 +45,13 @@ class FrameWorker final : public HostRequests, public CommandHandler {
 extern FrameWorker* WorkerSlots[MaxWorkerSlots];
 
 // Builds the WorkerCount workers in room of the module's own image and fills
-// their slots (process attach). Nothing is allocated, so nothing can fail and
-// nothing outlives the module when it is freed without an exit.
+// their slots (process attach, under the loader's lock). Nothing is allocated, so nothing can fail
+// and nothing outlives the module when it is freed without an exit.
 void PlaceWorkers();
-// Ends the slot's worker, if any, and empties the slot (the exit hook).
+// Host's thread: ends the slot's worker, if any, and empties the slot (the exit
+// hook, once the worker's thread has stopped).
 void RemoveWorker(int slot);
 
-// The slot's worker; ends the process if the slot is empty (the workers were
-// already removed, or the slot was never filled).
+// Host's thread, from the hooks. The slot's worker; ends the process if the slot is empty (the
+// workers were already removed, or the slot was never filled).
 FrameWorker& RequireWorker(int slot);

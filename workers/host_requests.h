@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// The services a worker's body may need from the host's thread.
+// The services a worker's body may need from the host's thread. Each is called
+// on the worker's thread and returns once the host's thread has answered.
 class HostRequests {
   public:
     virtual uint32_t Request180(uint32_t a, uint32_t b, uint32_t c) = 0;

@@ -15,6 +15,7 @@
 #include "proxy/proxy_state.h"
 #include "proxy/proxy_table.h"
 #include "standin/service_table.h"
+#include "tests/fixture/global_guard.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ uint32_t Word(const void* p) {
 
 class HookOrder : public testing::Test {
   protected:
+    // Everything the hook and the proxy's entries write, as it was before.
+    fixture::RestoreGlobals globals{SavedProcessCallback, SavedHostServices, ProcessingFilterTable,
+                                    CacheRequestHigh,     UpdateSuppressed,  CachedFrames,
+                                    CachedResults,        FrameWidths,       FrameHeights};
     void SetUp() override {
         HostServices = &services;
         clip.Width = clip.MaxWidth = 16;

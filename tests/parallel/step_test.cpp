@@ -89,7 +89,8 @@ TEST_P(Step, CallPatternOfAClipPlayedInOrder) {
         PlayInOrder(c, n, [&](Session& s) { hostThread = s.Host().ThreadId(); });
     ASSERT_EQ(played.logs.size(), 10u);
     if (n == 4) {
-        // The example of the design, spelled out.
+        // Ten frames with four workers, spelled out: two steps, each followed by
+        // three hits, then two frames too near the end for a step.
         const std::vector<Path> example = {Path::Step,   Path::Hit,   Path::Hit, Path::Hit,
                                            Path::Step,   Path::Hit,   Path::Hit, Path::Hit,
                                            Path::Direct, Path::Direct};

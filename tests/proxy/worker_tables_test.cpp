@@ -11,6 +11,7 @@
 #include "base/service_table.h"
 #include "proxy/proxy_state.h"
 #include "standin/service_table.h"
+#include "tests/fixture/slot_worker.h"
 #include "workers/channel_code.h"
 #include "workers/frame_worker.h"
 
@@ -62,6 +63,7 @@ TEST(WorkerTables, EachOfTheEightFillsExactlyTheElevenEntries) {
 // Restores the module-wide state the direct entries read.
 class DirectEntries : public testing::Test {
   protected:
+    fixture::RestoreGlobals globals{SavedHostServices, InitFilterTable};
     void SetUp() override {
         SavedHostServices = host.Table();
         InitFilterTable = &initTable;
@@ -175,9 +177,7 @@ const std::vector<CarriedCase> CarriedCases = {
 TEST(CarriedEntries, ReachTheWorkerOfTheirOwnSlotAndReturnItsAnswer) {
     for (int slot = 0; slot < MaxWorkerSlots; ++slot) {
         SCOPED_TRACE("table " + std::to_string(slot));
-        auto* worker = new FrameWorker();
-        worker->body.owner = worker;
-        WorkerSlots[slot] = worker;
+        fixture::SlotWorker worker(slot);
         EntryCaller caller(worker->channel, slot);
         worker->channel.Start(&caller);
         for (const CarriedCase& c : CarriedCases) {
@@ -199,19 +199,14 @@ TEST(CarriedEntries, ReachTheWorkerOfTheirOwnSlotAndReturnItsAnswer) {
             EXPECT_EQ(worker->channel.hostCode, CodeProcess);
             EXPECT_EQ(worker->channel.hostValue, answer);
         }
-        worker->channel.Stop();
-        WorkerSlots[slot] = nullptr;
-        delete worker;
     }
 }
 
 // While one worker waits for its answer, another completes a command.
 TEST(CarriedEntries, PendingRequestHoldsOnlyItsOwnWorker) {
-    FrameWorker* workers[2] = {new FrameWorker(), new FrameWorker()};
+    fixture::SlotWorker workers[2] = {fixture::SlotWorker(0), fixture::SlotWorker(1)};
     EntryCaller callers[2] = {{workers[0]->channel, 0}, {workers[1]->channel, 1}};
     for (int k = 0; k < 2; ++k) {
-        workers[k]->body.owner = workers[k];
-        WorkerSlots[k] = workers[k];
         workers[k]->channel.Start(&callers[k]);
         callers[k].offset = 20;
     }
@@ -231,11 +226,6 @@ TEST(CarriedEntries, PendingRequestHoldsOnlyItsOwnWorker) {
     workers[0]->channel.WaitAtHost();
     EXPECT_EQ(workers[0]->channel.hostCode, CodeProcess);
     EXPECT_EQ(workers[0]->channel.hostValue, 1u);
-    for (int k = 0; k < 2; ++k) {
-        workers[k]->channel.Stop();
-        WorkerSlots[k] = nullptr;
-        delete workers[k];
-    }
 }
 
 }  // namespace

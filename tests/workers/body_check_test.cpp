@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "standin/module.h"
+#include "standin/paths.h"
+
 namespace {
 
 TEST(HashText, IsFnv1a32) {
@@ -12,10 +15,25 @@ TEST(HashText, IsFnv1a32) {
     EXPECT_EQ(HashText("foobar"), 0xbf9cf968u);
 }
 
-TEST(HashText, ExpectedValuesComeFromTheBuildSettings) {
-    EXPECT_EQ(ExpectedNameHash, HashText(BRENNIK_BODY_NAME_TEXT));
-    EXPECT_EQ(ExpectedSecondHash, HashText(BRENNIK_BODY_SECOND_TEXT));
+// The tests are built for the test body (README, "Building for a particular
+// filter body"): the hashes baked in must be those of the texts its own table
+// gives, the name's of NameText and the second's of SecondText, and the check
+// must let that table through (a rejection would end this process before the
+// test's last line).
+TEST(HashText, ExpectedValuesAreThoseOfTheBodyTheBuildIsMadeFor) {
+    standin::Module body(standin::BodyPath("tarvex.dll"));
+    ASSERT_NE(body.Get(), nullptr);
+    const auto getTable = reinterpret_cast<GetFilterTableFn>(body.Proc("GetFilterTable"));
+    ASSERT_NE(getTable, nullptr);
+    const FilterTable* table = getTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->NameText, nullptr);
+    ASSERT_NE(table->SecondText, nullptr);
+
+    EXPECT_EQ(ExpectedNameHash, HashText(table->NameText));
+    EXPECT_EQ(ExpectedSecondHash, HashText(table->SecondText));
     EXPECT_NE(ExpectedNameHash, ExpectedSecondHash);
+    BodyCheck(*table);
 }
 
 }  // namespace
