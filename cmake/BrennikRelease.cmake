@@ -1,7 +1,7 @@
 # Release archives, one per deliverable, made with every build (target
 # `release`): build/release/<stem>-w<n>.zip, each holding one folder
-# <stem>-w<n>/ with the plug-in, the install helper, the user guides and the
-# licence. The stem names the body the build is made for
+# <stem>-w<n>/ with the plug-in, the install helper, the user guides with the
+# picture of the error box, and the licence. The stem names the body the build is made for
 # (Brennik-<version>-for-<body>), or says that it is a test build
 # (Brennik-<version>-TEST-BUILD); see cmake/BrennikBodyName.cmake.
 set(BRENNIK_RELEASE_DIR ${CMAKE_BINARY_DIR}/release)
@@ -28,7 +28,11 @@ set(common ${BRENNIK_RELEASE_COMMON_DIR})
 brennik_release_text(${PROJECT_SOURCE_DIR}/docs/guide-ja.md ${common}/guide-ja.txt BOM CONFIGURE)
 brennik_release_text(${PROJECT_SOURCE_DIR}/docs/guide-en.md ${common}/guide-en.txt BOM CONFIGURE)
 brennik_release_text(${PROJECT_SOURCE_DIR}/LICENSE ${common}/LICENSE.txt)
-set(BRENNIK_RELEASE_COMMON_FILES guide-ja.txt guide-en.txt LICENSE.txt)
+# The picture of the real error box that the guides show, made by
+# tools/error-box-picture.sh and committed, so that the build needs no display.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/error-box.png)
+file(COPY_FILE ${PROJECT_SOURCE_DIR}/docs/error-box.png ${common}/error-box.png ONLY_IF_DIFFERENT)
+set(BRENNIK_RELEASE_COMMON_FILES guide-ja.txt guide-en.txt error-box.png LICENSE.txt)
 
 # The install helper is the one file that differs between the archives besides
 # Brennik.auf: the build writes the archive's worker count into it, so the user

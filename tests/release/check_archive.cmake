@@ -34,7 +34,7 @@ set(texts
   "guide-en.txt|docs/guide-en.md|BOM,CONFIGURE"
   "LICENSE.txt|LICENSE|PLAIN")
 
-set(expected ${TOP}/Brennik.auf)
+set(expected ${TOP}/Brennik.auf ${TOP}/error-box.png)
 foreach(entry IN LISTS texts)
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 name)
@@ -91,6 +91,22 @@ foreach(entry IN LISTS texts)
     message(FATAL_ERROR "${name} in ${ARCHIVE} still holds a build marker: ${CMAKE_MATCH_0}")
   endif()
 endforeach()
+
+# The picture of the error box is the committed one, and a PNG of a box.
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${unpacked}/error-box.png
+                        ${SOURCE_DIR}/docs/error-box.png RESULT_VARIABLE differs)
+if(differs)
+  message(FATAL_ERROR "error-box.png in ${ARCHIVE} is not docs/error-box.png")
+endif()
+file(READ ${unpacked}/error-box.png png LIMIT 24 HEX)
+string(SUBSTRING "${png}" 0 16 signature)
+string(SUBSTRING "${png}" 32 8 width)
+string(SUBSTRING "${png}" 40 8 height)
+math(EXPR width "0x${width}")
+math(EXPR height "0x${height}")
+if(NOT signature STREQUAL "89504e470d0a1a0a" OR width LESS 200 OR height LESS 100)
+  message(FATAL_ERROR "error-box.png in ${ARCHIVE} is no PNG picture of a box (${width} x ${height})")
+endif()
 
 # The install helper carries this archive's worker count and name, written in
 # by the build: byte for byte its source (code page 932) with those two

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "tests/release/build_paths.h"
+#include "tests/release/code_page.h"
 #include "tests/release/run_command.h"
 #include "tests/release/scratch_folder.h"
 
@@ -323,19 +324,6 @@ TEST(InstallHelperText, ReadsSafelyInAnyCodePage) {
         const char second = text[++i];
         EXPECT_TRUE(second != '^' && second != '|') << "second byte " << second << " at " << i;
     }
-}
-
-// Text in code page 932, from UTF-8.
-std::string Cp932FromUtf8(const std::string& text) {
-    const int wide =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring utf16(static_cast<size_t>(wide), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf16.data(), wide);
-    const int narrow =
-        WideCharToMultiByte(932, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(narrow), '\0');
-    WideCharToMultiByte(932, 0, utf16.data(), wide, bytes.data(), narrow, nullptr, nullptr);
-    return bytes;
 }
 
 // The guides are UTF-8; this file's literals, like the helper, code page 932.

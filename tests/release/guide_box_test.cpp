@@ -1,0 +1,47 @@
+// The guides show the error box as the plug-in shows it: the fatal message for
+// 2812 (the picture's), line for line, under the caption Brennik.auf.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "standin/fatal_texts.h"
+#include "tests/release/build_paths.h"
+#include "tests/release/code_page.h"
+#include "tests/release/scratch_folder.h"
+
+namespace {
+
+// The message as a guide quotes it: every line indented by four spaces, CRLF
+// line ends, blank lines left blank, the closing blank lines left out.
+std::string QuotedInGuide(const std::string& message) {
+    std::string quoted;
+    size_t from = 0;
+    const size_t end = message.find_last_not_of('\n') + 1;
+    while (from < end) {
+        const size_t cut = std::min(message.find('\n', from), end);
+        const std::string line = message.substr(from, cut - from);
+        quoted += (line.empty() ? "" : "    " + line) + "\r\n";
+        from = cut + 1;
+    }
+    return quoted;
+}
+
+TEST(GuideBox, BothGuidesQuoteTheRealBoxUnderItsCaption) {
+    const std::string box = QuotedInGuide(standin::FatalMessage(2812));
+    ASSERT_NE(box.find("[ 011 - 2812 ]"), std::string::npos) << box;
+    const struct {
+        const char* guide;
+        const char* caption;
+    } guides[] = {{"guide-ja.txt", "    タイトル: Brennik.auf\r\n\r\n"},
+                  {"guide-en.txt", "    title: Brennik.auf\r\n\r\n"}};
+    for (const auto& g : guides) {
+        const std::string text = Cp932FromUtf8(ReadFileBytes(ReleaseCommonPath(g.guide)));
+        ASSERT_FALSE(text.empty()) << g.guide;
+        EXPECT_NE(text.find(g.caption + box + "\r\n    [ OK ]\r\n"), std::string::npos)
+            << g.guide << " does not show the box:\n"
+            << g.caption << box;
+        EXPECT_NE(text.find("error-box.png"), std::string::npos) << g.guide;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Makes docs/error-box.png, the picture of Brennik's error box that the guides
+# show and every release archive holds: the real message box of the built
+# plug-in, as a Japanese Windows shows it, photographed under Xvfb.
+#
+#   tools/error-box-picture.sh [OUTPUT]      (default: docs/error-box.png)
+#
+# The w3 build of the test body is installed in a folder of its own with
+# another body (a variant of the test body whose filter name is empty) and its
+# identical numbered copies, so that the host's start ends as it does for a
+# user whose body is not the one the build is made for: with error 2812. The stand-in host loads
+# the plug-in under Wine with the Japanese locale (LC_ALL alone gives Wine code
+# page 932) in a Wine prefix of its own, whose windows Wine draws with their
+# title bars itself, as no window manager runs under Xvfb. The picture is the
+# box's window, cut out of the screen; then Return presses OK.
+#
+# It installs its own extra packages when they are missing (Xvfb, xwd,
+# ImageMagick, a Japanese font, xdotool): the build and the tests need none of
+# them, and the picture is committed, so only remaking it needs them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+: "${BUILD_DIR:=build}"
+export BUILD_DIR
+output=$(realpath -m "${1:-docs/error-box.png}")
+
+packages=(xvfb x11-apps imagemagick fonts-ipafont-gothic xdotool)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  echo "installing: ${missing[*]}" >&2
+  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=300 update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=300 \
+    install -y -qq --no-install-recommends "${missing[@]}" >&2
+fi
+
+./tools/build.sh
+. tools/wine-env.sh
+build=$(cd "$BUILD_DIR" && pwd)
+export WINEPREFIX="$build/wineprefix-picture"
+
+folder="$build/error-box-picture"
+rm -rf "$folder"
+mkdir -p "$folder"
+cp "$build/deliverables/brennik-w3/Brennik.auf" "$folder/Brennik.auf"
+for name in tarvex.dll tarvex-2.dll tarvex-3.dll; do
+  cp "$build/bodies/tarvex_emptyname.dll" "$folder/$name"
+done
+
+# A display number nobody uses.
+display=
+for n in $(seq 90 130); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+    display=$n
+    break
+  fi
+done
+[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
+
+xvfb_pid=
+host_pid=
+cleanup() {
+  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
+  wine_stop
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# The display comes first: the prefix's desktop process, started with the
+# first Wine process, shows every window on the display it was started with.
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [ -e "/tmp/.X11-unix/X$display" ] && break
+  sleep 0.2
+done
+export DISPLAY=":$display"
+wine_start
+# Wine draws the title bars itself: under Xvfb no window manager would.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+  </dev/null >/dev/null 2>&1
+
+
+LC_ALL=ja_JP.UTF-8 wine "$build/bin/standin_host.exe" "$(winepath -w "$folder/Brennik.auf")" \
+  --frames 1 </dev/null >"$folder/host.log" 2>&1 &
+host_pid=$!
+
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --name '^Brennik\.auf$' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.2
+done
+[ -n "$window" ] || { echo "the error box did not appear; see $folder/host.log" >&2; exit 1; }
+sleep 1  # let the box finish painting
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xwd -root -silent | convert xwd:- -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -strip \
+  -define png:exclude-chunks=date,time "$output"
+
+# OK has the focus: Return ends the box, and with it the host.
+xdotool key Return 2>/dev/null || true
+for _ in $(seq 50); do
+  kill -0 "$host_pid" 2>/dev/null || { host_pid=; break; }
+  sleep 0.2
+done
+echo "$output"
