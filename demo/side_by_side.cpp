@@ -17,27 +17,15 @@ constexpr int FontHeight = 18;
 constexpr int Reduction = 3;
 constexpr int Enlargement = 2;
 
-// A top-down 32-bit picture that GDI can draw text on; every handle is
-// released when it goes.
+// A top-down 32-bit picture that GDI can draw text on; the text can be
+// measured before the picture is made. Every handle is released when it goes.
 class Canvas {
   public:
-    Canvas(int width, int height) : width_(width), height_(height) {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;  // negative: rows top-down
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+    explicit Canvas(int width) : width_(width) {
         dc_ = CreateCompatibleDC(nullptr);
-        void* bits = nullptr;
-        bitmap_ = dc_ != nullptr ? CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0)
-                                 : nullptr;
-        if (bitmap_ == nullptr) {
+        if (dc_ == nullptr) {
             return;
         }
-        bits_ = static_cast<uint8_t*>(bits);
-        oldBitmap_ = SelectObject(dc_, bitmap_);
         font_ = CreateFontA(-FontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
                             DEFAULT_PITCH | FF_SWISS, "Arial");
@@ -46,6 +34,28 @@ class Canvas {
         }
         SetBkMode(dc_, TRANSPARENT);
         SetTextColor(dc_, RGB(240, 240, 240));
+    }
+    // Makes the picture, once.
+    bool Allocate(int height) {
+        if (dc_ == nullptr || bitmap_ != nullptr) {
+            return false;
+        }
+        height_ = height;
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width_;
+        info.bmiHeader.biHeight = -height;  // negative: rows top-down
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (bitmap_ == nullptr) {
+            return false;
+        }
+        bits_ = static_cast<uint8_t*>(bits);
+        oldBitmap_ = SelectObject(dc_, bitmap_);
+        return true;
     }
     ~Canvas() {
         if (oldFont_ != nullptr) {
@@ -67,7 +77,6 @@ class Canvas {
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    bool Ready() const { return bits_ != nullptr; }
     int LineBytes() const { return width_ * 4; }
     uint8_t* Pixel(int x, int y) {
         return bits_ + static_cast<size_t>(y) * LineBytes() + static_cast<size_t>(x) * 4;
@@ -75,12 +84,21 @@ class Canvas {
     void Fill(uint8_t grey) {
         std::memset(bits_, grey, static_cast<size_t>(LineBytes()) * height_);
     }
-    void Text(int x, int y, const std::string& s) {
-        TextOutA(dc_, x, y, s.c_str(), static_cast<int>(s.size()));
+    // One line, cut short with "..." where it would pass width.
+    void Text(int x, int y, int width, const std::string& s) {
+        RECT r = {x, y, x + width, y + TitleHeight};
+        DrawTextA(dc_, s.c_str(), static_cast<int>(s.size()), &r,
+                  DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
-    void Paragraph(int x, int y, int width, const std::string& s) {
-        RECT r = {x, y, x + width, height_};
-        DrawTextA(dc_, s.c_str(), static_cast<int>(s.size()), &r, DT_LEFT | DT_WORDBREAK);
+    // Wrapped at width; the height it takes (also before Allocate).
+    int Paragraph(int x, int y, int width, const std::string& s, bool draw = true) {
+        RECT r = {x, y, x + width, y + 1};
+        const UINT format = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | (draw ? 0 : DT_CALCRECT);
+        if (draw) {
+            r.bottom = height_;
+        }
+        const int h = DrawTextA(dc_, s.c_str(), static_cast<int>(s.size()), &r, format);
+        return std::max(h, CaptionLineHeight);
     }
     bool Write(const std::string& path) {
         GdiFlush();
@@ -89,7 +107,7 @@ class Canvas {
 
   private:
     int width_;
-    int height_;
+    int height_ = 0;
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ oldBitmap_ = nullptr;
@@ -154,26 +172,30 @@ bool WriteSideBySide(const std::string& path, const standin::ClipFormat& clip,
 
     const int count = static_cast<int>(panels.size());
     const int width = count * panelWidth + (count + 1) * Margin;
+    const int textWidth = width - 2 * Margin;
     const int detailTop = Margin + TitleHeight + panelHeight + Margin + TitleHeight;
     const int captionTop = detailTop + detailHeight * Enlargement + Margin;
-    const int height = captionTop + static_cast<int>(caption.size()) * CaptionLineHeight + Margin;
-    Canvas c(width, height);
-    if (!c.Ready()) {
+    Canvas c(width);
+    int captionHeight = 0;
+    for (const std::string& line : caption) {
+        captionHeight += c.Paragraph(0, 0, textWidth, line, false);
+    }
+    if (!c.Allocate(captionTop + captionHeight + Margin)) {
         return false;
     }
     c.Fill(0x28);
     for (int i = 0; i < count; ++i) {
         const int left = Margin + i * (panelWidth + Margin);
-        c.Text(left, Margin, panels[i].title);
+        c.Text(left, Margin, panelWidth, panels[i].title);
         DrawReduced(c, left, Margin + TitleHeight, panels[i], clip);
-        c.Text(left, detailTop - TitleHeight,
+        c.Text(left, detailTop - TitleHeight, panelWidth,
                "detail, enlarged " + std::to_string(Enlargement) + "x");
         DrawEnlarged(c, left, detailTop, panels[i], clip, detailX, detailY, detailWidth,
                      detailHeight);
     }
-    for (size_t i = 0; i < caption.size(); ++i) {
-        c.Paragraph(Margin, captionTop + static_cast<int>(i) * CaptionLineHeight,
-                    width - 2 * Margin, caption[i]);
+    int y = captionTop;
+    for (const std::string& line : caption) {
+        y += c.Paragraph(Margin, y, textWidth, line);
     }
     return c.Write(path);
 }
