@@ -46,9 +46,9 @@ TEST_P(Lifecycle, InitGivesEveryCopyItsOwnWorkerAndTableAndLeavesWorkerZeroAlone
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->initCalls, 1) << "worker 0 must not run the main body's init again";
     EXPECT_EQ(main->lastInit.threadId, s.hostThread());
-    EXPECT_EQ(main->lastInit.table, s.host.Table());
+    EXPECT_EQ(main->lastInit.table, s.host().Table());
     EXPECT_EQ(main->lastInit.moduleHandle, main->module) << "ModuleHandle before the body's init";
-    EXPECT_EQ(main->lastInit.hostServices, s.host.ServiceTablePointer());
+    EXPECT_EQ(main->lastInit.hostServices, s.host().ServiceTablePointer());
 
     std::set<HostServiceTable*> tables;
     std::set<uint32_t> threads;
@@ -65,7 +65,7 @@ TEST_P(Lifecycle, InitGivesEveryCopyItsOwnWorkerAndTableAndLeavesWorkerZeroAlone
         EXPECT_EQ(init.moduleHandle, nullptr);
         EXPECT_EQ(init.valuesA, nullptr);
         ASSERT_NE(init.hostServices, nullptr);
-        EXPECT_NE(init.hostServices, s.host.ServiceTablePointer());
+        EXPECT_NE(init.hostServices, s.host().ServiceTablePointer());
         EXPECT_EQ(copy->staticTable->HostServices, init.hostServices)
             << "the copy's own table names its worker table too";
         tables.insert(init.hostServices);
@@ -73,13 +73,13 @@ TEST_P(Lifecycle, InitGivesEveryCopyItsOwnWorkerAndTableAndLeavesWorkerZeroAlone
     EXPECT_EQ(tables.size(), static_cast<size_t>(N() - 1));
     EXPECT_EQ(threads.size(), static_cast<size_t>(N() - 1));
 
-    s.host.Process(0);
+    s.host().Process(0);
     ASSERT_EQ(main->processCalls, 1);
     const ProbeProcess& zero = LastProcess(*main);
     EXPECT_NE(zero.threadId, s.hostThread()) << "worker 0 runs the main body on its thread";
     EXPECT_EQ(threads.count(zero.threadId), 0u);
-    EXPECT_NE(zero.table, s.host.Table());
-    EXPECT_NE(zero.hostServices, s.host.ServiceTablePointer());
+    EXPECT_NE(zero.table, s.host().Table());
+    EXPECT_NE(zero.hostServices, s.host().ServiceTablePointer());
     EXPECT_EQ(tables.count(zero.hostServices), 0u) << "worker 0 has a table of its own";
     EXPECT_EQ(main->maxInsideProcess, 1);
     for (int k = 2; k <= N(); ++k) {
@@ -105,17 +105,17 @@ TEST_P(Lifecycle, EachCopyIsInitialisedBeforeTheNextWorkerStarts) {
     }
     const uint32_t threadsBefore = standin::ThreadCount();
     std::vector<std::pair<uint32_t, uint32_t>> seen;  // thread, threads alive then
-    s.host.Services().SetHandler(128, [&](const std::vector<uint32_t>& args) {
+    s.host().Services().SetHandler(128, [&](const std::vector<uint32_t>& args) {
         seen.emplace_back(GetCurrentThreadId(), standin::ThreadCount());
-        return s.host.Services().FormulaAnswer(128, args);
+        return s.host().Services().FormulaAnswer(128, args);
     });
     s.Init();
-    s.host.Services().ClearHandler(128);
+    s.host().Services().ClearHandler(128);
 
     ASSERT_EQ(seen.size(), static_cast<size_t>(N() - 1));
-    const std::vector<standin::ServiceCall> calls144 = s.host.Log().ByOffset(144);
+    const std::vector<standin::ServiceCall> calls144 = s.host().Log().ByOffset(144);
     ASSERT_EQ(calls144.size(), static_cast<size_t>(N() - 1));
-    EXPECT_EQ(s.host.Log().Count(176), 0u) << "a worker's frame-cache request reached the host";
+    EXPECT_EQ(s.host().Log().Count(176), 0u) << "a worker's frame-cache request reached the host";
     for (int k = 2; k <= N(); ++k) {
         SCOPED_TRACE("copy " + std::to_string(k));
         const BodyProbe* copy = s.Copy(k);
@@ -125,7 +125,7 @@ TEST_P(Lifecycle, EachCopyIsInitialisedBeforeTheNextWorkerStarts) {
         EXPECT_EQ(calls144[k - 2].threadId, init.threadId);
         EXPECT_EQ(calls144[k - 2].args,
                   (std::vector<uint32_t>{
-                      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(s.host.Table())),
+                      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(s.host().Table())),
                       InitServiceBase, InitServiceBase + 1, InitServiceBase + 2}));
         EXPECT_EQ(init.moduleHandle, nullptr);
         EXPECT_EQ(init.services.calledMask, mask);
@@ -143,12 +143,12 @@ TEST_P(Lifecycle, EachCopyIsInitialisedBeforeTheNextWorkerStarts) {
 TEST_P(Lifecycle, UpdateReachesEveryCopyOnItsWorkerAndEmptiesTheCache) {
     Session s(N());
     s.Init();
-    s.host.Process(0);
+    s.host().Process(0);
     const BodyProbe* main = s.Main();
-    EXPECT_EQ(s.host.Update(5), UpdateResultBase + 5);
+    EXPECT_EQ(s.host().Update(5), UpdateResultBase + 5);
     EXPECT_EQ(main->updateCalls, 1) << "worker 0 must not run the main body's update again";
     EXPECT_EQ(main->lastUpdate.threadId, s.hostThread());
-    EXPECT_EQ(main->lastUpdate.table, s.host.Table());
+    EXPECT_EQ(main->lastUpdate.table, s.host().Table());
     for (int k = 2; k <= N(); ++k) {
         SCOPED_TRACE("copy " + std::to_string(k));
         const BodyProbe* copy = s.Copy(k);
@@ -158,7 +158,7 @@ TEST_P(Lifecycle, UpdateReachesEveryCopyOnItsWorkerAndEmptiesTheCache) {
         EXPECT_EQ(copy->lastUpdate.table, copy->lastInit.table);
     }
     // Frame 1 was computed ahead before the update; now it must be made again.
-    s.host.Process(1);
+    s.host().Process(1);
     EXPECT_EQ(main->processCalls, 2);
     EXPECT_EQ(LastProcess(*main).frame, 1);
     EXPECT_EQ(LastProcess(*s.Copy(2)).frame, 2);
@@ -168,7 +168,7 @@ TEST_P(Lifecycle, ExitEndsEveryWorkerAndFreesEveryModule) {
     const uint32_t threadsBefore = standin::ThreadCount();
     Session s(N());
     s.Init();
-    s.host.Process(0);
+    s.host().Process(0);
     std::vector<std::unique_ptr<ThreadWatch>> workers;
     workers.push_back(std::make_unique<ThreadWatch>(LastProcess(*s.Main()).threadId));
     for (int k = 2; k <= N(); ++k) {
@@ -193,7 +193,7 @@ TEST_P(Lifecycle, CopiesExitOnTheHostThreadOnceTheirWorkersHaveEnded) {
         copies.push_back(s.Hold("tarvex-" + std::to_string(k) + ".dll"));
     }
     s.Init();
-    s.host.Process(0);
+    s.host().Process(0);
     std::vector<std::unique_ptr<ThreadWatch>> workers;
     for (const BodyProbe* copy : copies) {
         workers.push_back(std::make_unique<ThreadWatch>(copy->lastInit.threadId));
@@ -201,7 +201,7 @@ TEST_P(Lifecycle, CopiesExitOnTheHostThreadOnceTheirWorkersHaveEnded) {
     s.Exit();
     EXPECT_EQ(main->exitCalls, 1);
     EXPECT_EQ(main->lastExit.threadId, s.hostThread());
-    EXPECT_EQ(main->lastExit.table, s.host.Table());
+    EXPECT_EQ(main->lastExit.table, s.host().Table());
     for (size_t i = 0; i < copies.size(); ++i) {
         SCOPED_TRACE("copy " + std::to_string(i + 2));
         EXPECT_EQ(copies[i]->exitCalls, 1);
@@ -223,10 +223,10 @@ TEST_P(Lifecycle, CopysExitIsAnsweredOnTheHostThreadForEveryCarriedService) {
     for (int k = 2; k <= N(); ++k) {
         copies.push_back(s.Hold("tarvex-" + std::to_string(k) + ".dll"));
     }
-    s.host.Table()->ValuesA[ValueExitServices] = static_cast<int32_t>(carried);
+    s.host().Table()->ValuesA[ValueExitServices] = static_cast<int32_t>(carried);
     s.Init();
-    s.host.Process(0);  // the copies take the host's values from here on
-    s.host.Log().Clear();
+    s.host().Process(0);  // the copies take the host's values from here on
+    s.host().Log().Clear();
     {
         const fixture::Watchdog watchdog(60 * 1000, "the exit call");
         EXPECT_EQ(s.Exit(), ExitResult);
@@ -245,7 +245,7 @@ TEST_P(Lifecycle, CopysExitIsAnsweredOnTheHostThreadForEveryCarriedService) {
         EXPECT_EQ(seen.missingMask, 0u);
         for (const auto& a : answered) {
             EXPECT_EQ(seen.results[a.bit],
-                      static_cast<int32_t>(s.host.Services().FormulaAnswer(a.offset, a.args)))
+                      static_cast<int32_t>(s.host().Services().FormulaAnswer(a.offset, a.args)))
                 << "offset " << a.offset;
         }
         EXPECT_EQ(seen.results[6], 0) << "168";
@@ -255,7 +255,7 @@ TEST_P(Lifecycle, CopysExitIsAnsweredOnTheHostThreadForEveryCarriedService) {
     // The main body's exit reaches the host's own table; each copy's carried
     // calls reach it on the host's thread, except 168, 180 and 200.
     for (const auto& a : answered) {
-        const std::vector<standin::ServiceCall> calls = s.host.Log().ByOffset(a.offset);
+        const std::vector<standin::ServiceCall> calls = s.host().Log().ByOffset(a.offset);
         ASSERT_EQ(calls.size(), static_cast<size_t>(N())) << "offset " << a.offset;
         for (const standin::ServiceCall& call : calls) {
             EXPECT_EQ(call.threadId, s.hostThread());
@@ -263,7 +263,8 @@ TEST_P(Lifecycle, CopysExitIsAnsweredOnTheHostThreadForEveryCarriedService) {
         }
     }
     for (int offset : {168, 180, 200}) {
-        EXPECT_EQ(s.host.Log().Count(offset), 1u) << "offset " << offset << ": the main body only";
+        EXPECT_EQ(s.host().Log().Count(offset), 1u)
+            << "offset " << offset << ": the main body only";
     }
 }
 
@@ -274,15 +275,15 @@ TEST_P(Lifecycle, BodyWithoutLifecycleCallbacksStillRunsOnEveryWorker) {
         Session s(N(), dir.Path());
         EXPECT_EQ(s.Init(), 1);
         EXPECT_EQ(standin::ThreadCount(), threadsBefore + N());
-        s.host.Process(0);
+        s.host().Process(0);
         for (int k = 2; k <= N(); ++k) {
             const BodyProbe* copy = s.Copy(k);
             ASSERT_NE(copy, nullptr) << "copy " << k;
             ASSERT_EQ(copy->processCalls, 1);
             EXPECT_NE(LastProcess(*copy).threadId, s.hostThread());
         }
-        EXPECT_EQ(s.host.Update(3), 1);
-        s.host.Process(1);
+        EXPECT_EQ(s.host().Update(3), 1);
+        s.host().Process(1);
         EXPECT_EQ(s.Copy(2)->processCalls, 2) << "the update must empty the cache";
         EXPECT_EQ(s.Exit(), 1);
         EXPECT_EQ(standin::ThreadCount(), threadsBefore);
@@ -297,7 +298,7 @@ TEST_P(Lifecycle, BodyWithoutLifecycleCallbacksStillRunsOnEveryWorker) {
 TEST_P(Lifecycle, WholeLifeMatchesTheBodyAlone) {
     standin::Host alone(standin::BodyPath("tarvex.dll"), standin::ClipFormat{});
     Session s(N());
-    for (FilterTable* t : {alone.Table(), s.host.Table()}) {
+    for (FilterTable* t : {alone.Table(), s.host().Table()}) {
         t->ValuesA[ValueTint] = 3;
         t->ValuesA[ValueInitResult] = 0x515;
         t->ValuesA[ValueExitResult] = 0x616;
@@ -306,13 +307,13 @@ TEST_P(Lifecycle, WholeLifeMatchesTheBodyAlone) {
     EXPECT_EQ(s.Init(), alone.Init());
     for (int round = 0; round < 2; ++round) {
         const std::vector<standin::ProcessResult> want = alone.RunClip(frames);
-        const std::vector<standin::ProcessResult> got = s.host.RunClip(frames);
+        const std::vector<standin::ProcessResult> got = s.host().RunClip(frames);
         for (size_t i = 0; i < frames.size(); ++i) {
             EXPECT_EQ(got[i].result, want[i].result) << "round " << round << " frame " << i;
             EXPECT_EQ(got[i].checksum, want[i].checksum) << "round " << round << " frame " << i;
         }
-        EXPECT_EQ(s.host.Update(round + 7), alone.Update(round + 7));
-        for (FilterTable* t : {alone.Table(), s.host.Table()}) {
+        EXPECT_EQ(s.host().Update(round + 7), alone.Update(round + 7));
+        for (FilterTable* t : {alone.Table(), s.host().Table()}) {
             t->ValuesA[ValueTint] = 9;
         }
     }

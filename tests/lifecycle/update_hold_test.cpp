@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "base/service_table.h"
+#include "tests/fixture/body_alone.h"
 #include "tests/fixture/call_stub.h"
-#include "tests/fixture/rig_session.h"
 
 namespace processing {
 namespace {
@@ -19,25 +19,25 @@ class UpdateHold : public testing::TestWithParam<int> {
             nestedAnswers.push_back(table->UpdateCallback(table, 77));
             return 0x1800'0000u + args[2];
         });
-        session.Init();
+        EXPECT_TRUE(session.Init().has_value());
     }
 
     int32_t BodyUpdateCalls() const {
-        int32_t calls = session.MainProbe().updateCalls;
+        int32_t calls = session.Main()->updateCalls;
         for (int k = 1; k < GetParam(); ++k) {
-            calls += session.CopyProbe(k)->updateCalls;
+            calls += session.Copy(k + 1)->updateCalls;
         }
         return calls;
     }
 
     // An update that is not held back reaches the main body.
     void ExpectUpdateGetsThrough(int32_t argument) {
-        const int32_t before = session.MainProbe().updateCalls;
+        const int32_t before = session.Main()->updateCalls;
         EXPECT_EQ(session.host().Update(argument), tarvex::UpdateResultBase + argument);
-        EXPECT_EQ(session.MainProbe().updateCalls, before + 1);
+        EXPECT_EQ(session.Main()->updateCalls, before + 1);
     }
 
-    RigSession session{GetParam(), ClipSetup{SmallClip()}};
+    Session session{GetParam(), ClipSetup{SmallClip()}};
     std::vector<int32_t> nestedAnswers;
 };
 

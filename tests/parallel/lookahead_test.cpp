@@ -4,7 +4,7 @@
 
 #include "base/service_table.h"
 #include "standin/process_stats.h"
-#include "tests/fixture/rig_session.h"
+#include "tests/fixture/body_alone.h"
 
 namespace processing {
 namespace {
@@ -28,9 +28,9 @@ TEST_P(Lookahead, FramesAfterAStepAreServedFromTheCacheInAnyOrder) {
     }
     const std::map<int32_t, FrameOutput> want = BodyAlone(setup, frames);
 
-    RigSession session(n, setup);
+    Session session(n, setup);
     ASSERT_TRUE(session.loaded());
-    session.Init();
+    EXPECT_TRUE(session.Init().has_value());
     standin::Host& host = session.host();
     ExpectSameFrame(host.Process(0), want.at(0));
 
@@ -74,19 +74,19 @@ TEST_P(Lookahead, BlocksAreGivenBackWhenThePluginIsUnloaded) {
     const auto cycle = [&]() -> ptrdiff_t {
         const ptrdiff_t before = static_cast<ptrdiff_t>(standin::CommittedPrivateBytes());
         {
-            RigSession session(n, ClipSetup{clip});
+            Session session(n, ClipSetup{clip});
             EXPECT_TRUE(session.loaded());
             if (!session.loaded()) {
                 return 0;
             }
-            session.Init();
+            EXPECT_TRUE(session.Init().has_value());
             const ptrdiff_t loaded = static_cast<ptrdiff_t>(standin::CommittedPrivateBytes());
             session.host().RunClip(standin::MakeOrder(standin::Order::Sequential, 2 * n));
             EXPECT_GT(session.CopyProcessCalls(), 0);
             // The host's two buffers and the plug-in's 2 x (n - 1) blocks.
             const ptrdiff_t running = static_cast<ptrdiff_t>(standin::CommittedPrivateBytes());
             EXPECT_GE(running - loaded, 2 * n * blockBytes);
-            session.Exit();
+            EXPECT_TRUE(session.Exit().has_value());
         }
         return static_cast<ptrdiff_t>(standin::CommittedPrivateBytes()) - before;
     };

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/service_table.h"
-#include "tests/fixture/rig_session.h"
+#include "tests/fixture/body_alone.h"
 
 namespace processing {
 namespace {
@@ -29,14 +29,14 @@ TEST_P(OddFrames, BlockSizeBeyond32BitsMeansNoBlocks) {
     const std::vector<int32_t> frames = standin::MakeOrder(standin::Order::Sequential, 2 * n + 1);
     const std::map<int32_t, FrameOutput> want = BodyAlone(setup, frames);
 
-    RigSession session(n, setup);
+    Session session(n, setup);
     ASSERT_TRUE(session.loaded());
-    session.Init();
+    EXPECT_TRUE(session.Init().has_value());
     for (const standin::ProcessResult& r : session.host().RunClip(frames)) {
         ExpectSameFrame(r, want.at(r.frame));
-        EXPECT_EQ(LastProcess(session.MainProbe()).threadId, session.host().ThreadId());
+        EXPECT_EQ(LastProcess(*session.Main()).threadId, session.host().ThreadId());
     }
-    EXPECT_EQ(session.MainProbe().processCalls, static_cast<int32_t>(frames.size()));
+    EXPECT_EQ(session.Main()->processCalls, static_cast<int32_t>(frames.size()));
     EXPECT_EQ(session.CopyProcessCalls(), 0);
 }
 
@@ -58,9 +58,9 @@ TEST_P(OddFrames, RowLengthChangedAfterAStepIsNotServedFromTheCache) {
         const std::map<int32_t, FrameOutput> wantBefore = BodyAlone(before, {0});
         const std::map<int32_t, FrameOutput> wantAfter = BodyAlone(after, {1});
 
-        RigSession session(n, before);
+        Session session(n, before);
         ASSERT_TRUE(session.loaded());
-        session.Init();
+        EXPECT_TRUE(session.Init().has_value());
         standin::Host& host = session.host();
         ExpectSameFrame(host.Process(0), wantBefore.at(0));
         host.SetFormat(after.clip);
@@ -91,18 +91,18 @@ TEST_P(OddFrames, MissingSourceImage) {
         setup.overrides[c.missing].null = true;
         const std::map<int32_t, FrameOutput> want = BodyAlone(setup, {c.requested, 1});
 
-        RigSession session(n, setup);
+        Session session(n, setup);
         ASSERT_TRUE(session.loaded());
-        session.Init();
+        EXPECT_TRUE(session.Init().has_value());
         standin::Host& host = session.host();
         const standin::ProcessResult r = host.Process(c.requested);
         if (c.bodyRuns) {
             ExpectSameFrame(r, want.at(c.requested));
-            EXPECT_EQ(session.MainProbe().processCalls, 1);
-            EXPECT_EQ(LastProcess(session.MainProbe()).threadId, host.ThreadId());
+            EXPECT_EQ(session.Main()->processCalls, 1);
+            EXPECT_EQ(LastProcess(*session.Main()).threadId, host.ThreadId());
         } else {
             EXPECT_EQ(r.result, 0);
-            EXPECT_EQ(session.MainProbe().processCalls, 0);
+            EXPECT_EQ(session.Main()->processCalls, 0);
         }
         EXPECT_EQ(session.CopyProcessCalls(), 0);
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "base/service_table.h"
-#include "tests/fixture/rig_session.h"
+#include "tests/fixture/body_alone.h"
 
 namespace processing {
 namespace {
@@ -35,9 +35,9 @@ TEST_P(Processing, ClipGivesWhatTheBodyAloneGives) {
         for (standin::Order order :
              {standin::Order::Sequential, standin::Order::Reverse, standin::Order::Random}) {
             SCOPED_TRACE(testing::Message() << set.name << ", order " << static_cast<int>(order));
-            RigSession session(GetParam(), setup);
+            Session session(GetParam(), setup);
             ASSERT_TRUE(session.loaded());
-            session.Init();
+            EXPECT_TRUE(session.Init().has_value());
             for (const standin::ProcessResult& r :
                  session.host().RunClip(standin::MakeOrder(order, 10, 5))) {
                 ExpectSameFrame(r, want.at(r.frame));
@@ -71,7 +71,7 @@ TEST_P(Processing, FramesNearTheEndRunTheBodyDirectly) {
         }
         const std::map<int32_t, FrameOutput> want = BodyAlone(setup, frames);
 
-        RigSession session(n, setup);
+        Session session(n, setup);
         ASSERT_TRUE(session.loaded());
         standin::Host& host = session.host();
         bool inHostsRecord = false;
@@ -83,11 +83,11 @@ TEST_P(Processing, FramesNearTheEndRunTheBodyDirectly) {
                             static_cast<uint32_t>(info->Frame) == args[2];
             return host.Services().DefaultAnswer(FrameServiceOffset, args);
         });
-        session.Init();
+        EXPECT_TRUE(session.Init().has_value());
         for (int32_t frame : frames) {
             SCOPED_TRACE(frame);
             inHostsRecord = false;
-            const int32_t mainCalls = session.MainProbe().processCalls;
+            const int32_t mainCalls = session.Main()->processCalls;
             const size_t mark = host.Log().Size();
             const standin::ProcessResult r = host.Process(frame);
             ExpectSameFrame(r, want.at(frame));
@@ -95,8 +95,8 @@ TEST_P(Processing, FramesNearTheEndRunTheBodyDirectly) {
             const std::vector<standin::ServiceCall> calls = CallsSince(host.Log(), mark);
             ASSERT_EQ(CountOffset(calls, FrameServiceOffset), 1u);
             EXPECT_TRUE(inHostsRecord);
-            ASSERT_EQ(session.MainProbe().processCalls, mainCalls + 1);
-            const ProbeProcess& body = LastProcess(session.MainProbe());
+            ASSERT_EQ(session.Main()->processCalls, mainCalls + 1);
+            const ProbeProcess& body = LastProcess(*session.Main());
             EXPECT_EQ(body.threadId, host.ThreadId());
             EXPECT_EQ(body.table, session.table());
             EXPECT_TRUE(session.InPlugin(body.hostServices));

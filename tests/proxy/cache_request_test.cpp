@@ -6,8 +6,8 @@
 #include <climits>
 
 #include "base/service_table.h"
+#include "tests/fixture/body_alone.h"
 #include "tests/fixture/call_stub.h"
-#include "tests/fixture/rig_session.h"
 
 namespace processing {
 namespace {
@@ -22,7 +22,7 @@ class CacheRequest : public testing::TestWithParam<int> {
             // A host that refuses one count: the mark must rise all the same.
             return args[3] == FailedCount() ? 0u : 0x1760'0000u + args[3];
         });
-        session.Init();
+        EXPECT_TRUE(session.Init().has_value());
     }
     static uint32_t FailedCount() { return static_cast<uint32_t>(GetParam() + 7); }
     int32_t HookCount() const { return GetParam() + 4; }
@@ -47,7 +47,7 @@ class CacheRequest : public testing::TestWithParam<int> {
         return true;
     }
 
-    RigSession session{GetParam(), ClipSetup{SmallClip()}};
+    Session session{GetParam(), ClipSetup{SmallClip()}};
 };
 
 TEST_P(CacheRequest, FirstCallAsksBeforeAnythingElseAndLaterCallsDoNot) {
@@ -103,7 +103,7 @@ TEST_P(CacheRequest, PassesOnlyGrowingCountsAndKeepsTheMarkAfterExit) {
     // The exit hook frees the body but not the plug-in: its table and the
     // host's are still there, and the mark is where it was. The forwarder
     // only passes the old table on, it never reads through it.
-    session.Exit();
+    EXPECT_TRUE(session.Exit().has_value());
     uint32_t answer = 0;
     EXPECT_FALSE(Request(proxy, n + 4, &answer));
     EXPECT_EQ(answer, 1u);
@@ -127,7 +127,7 @@ TEST_P(CacheRequest, BodyRequestRaisesTheMark) {
                                             base + 3};
     EXPECT_EQ(calls[1].args, fromBody);
 
-    HostServiceTable* proxy = tarvex::LastProcess(session.MainProbe()).hostServices;
+    HostServiceTable* proxy = tarvex::LastProcess(*session.Main()).hostServices;
     uint32_t answer = 0;
     EXPECT_FALSE(Request(proxy, static_cast<int32_t>(base + 2), &answer));
     EXPECT_EQ(answer, 1u);

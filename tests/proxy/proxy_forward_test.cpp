@@ -5,8 +5,8 @@
 
 #include "base/service_table.h"
 #include "standin/service_signatures.h"
+#include "tests/fixture/body_alone.h"
 #include "tests/fixture/call_stub.h"
-#include "tests/fixture/rig_session.h"
 
 namespace processing {
 namespace {
@@ -30,12 +30,12 @@ class ProxyTable : public testing::TestWithParam<int> {
   protected:
     void SetUp() override {
         ASSERT_TRUE(session.loaded());
-        session.Init();
+        EXPECT_TRUE(session.Init().has_value());
         proxy = session.ServicesSeenByDirectFrame();
         ASSERT_NE(proxy, nullptr);
     }
     ClipSetup setup{SmallClip()};
-    RigSession session{GetParam(), setup};
+    Session session{GetParam(), setup};
     HostServiceTable* proxy = nullptr;
 };
 

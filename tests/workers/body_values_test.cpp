@@ -41,7 +41,7 @@ BlockHead HeadOf(const ProbeProcess& r) {
 class BodyValues : public testing::TestWithParam<int> {
   protected:
     int N() const { return GetParam(); }
-    FilterTable& Host() { return *s.host.Table(); }
+    FilterTable& Host() { return *s.host().Table(); }
     // The first frame of the next parallel step: nothing of it is cached.
     int32_t NextStep() { return step_++ * N(); }
 
@@ -58,7 +58,7 @@ TEST_P(BodyValues, AreRefreshedBeforeEveryProcessingAndUpdateCall) {
         Host().ValuesA[ValueTint] = tint;
         Host().ValuesB[1] = tint * 2;
         WriteHead(Host().DataBlock, Pattern(seed));
-        s.host.Process(NextStep());
+        s.host().Process(NextStep());
         EXPECT_EQ(HeadOf(LastProcess(*s.Main())), Pattern(seed));
         for (int k = 2; k <= N(); ++k) {
             const ProbeProcess& r = LastProcess(*s.Copy(k));
@@ -70,7 +70,7 @@ TEST_P(BodyValues, AreRefreshedBeforeEveryProcessingAndUpdateCall) {
     // An update refreshes the values but leaves every copy's block as it was.
     Host().ValuesA[ValueUpdateResult] = 0x77;
     WriteHead(Host().DataBlock, Pattern(0x90));
-    s.host.Update(1);
+    s.host().Update(1);
     for (int k = 2; k <= N(); ++k) {
         const BodyProbe* copy = s.Copy(k);
         EXPECT_EQ(copy->lastUpdate.result, 0x77) << "copy " << k;
@@ -81,10 +81,10 @@ TEST_P(BodyValues, AreRefreshedBeforeEveryProcessingAndUpdateCall) {
 TEST_P(BodyValues, BlockIsNotCopiedWithoutItsFlag) {
     s.Init();
     WriteHead(Host().DataBlock, Pattern(0x30));
-    s.host.Process(NextStep());
+    s.host().Process(NextStep());
     Host().Flags &= ~FlagDataBlock;
     WriteHead(Host().DataBlock, Pattern(0x60));
-    s.host.Process(NextStep());
+    s.host().Process(NextStep());
     // Worker 0 works in the host's own block; the copies keep theirs.
     EXPECT_EQ(HeadOf(LastProcess(*s.Main())), Pattern(0x60));
     for (int k = 2; k <= N(); ++k) {
@@ -95,13 +95,13 @@ TEST_P(BodyValues, BlockIsNotCopiedWithoutItsFlag) {
 TEST_P(BodyValues, CountOfZeroCopiesNothingButStillNamesTheStore) {
     s.Init();
     Host().ValuesA[ValueTint] = 5;
-    s.host.Process(NextStep());
+    s.host().Process(NextStep());
     Host().ValueCountA = 0;
     Host().ValueCountB = 0;
     Host().ValuesA[ValueTint] = 6;
     Host().ValuesA[ValueUpdateResult] = 0x55;
-    s.host.Process(NextStep());
-    s.host.Update(1);
+    s.host().Process(NextStep());
+    s.host().Update(1);
     for (int k = 2; k <= N(); ++k) {
         SCOPED_TRACE("copy " + std::to_string(k));
         const BodyProbe* copy = s.Copy(k);
@@ -125,8 +125,8 @@ TEST_P(BodyValues, HundredValuesFitTheStores) {
     Host().ValueCountA = 100;
     Host().ValueCountB = 100;
     s.Init();
-    s.host.Process(NextStep());
-    s.host.Update(1);
+    s.host().Process(NextStep());
+    s.host().Update(1);
     for (int k = 2; k <= N(); ++k) {
         const BodyProbe* copy = s.Copy(k);
         EXPECT_EQ(LastProcess(*copy).valuesA[ValueTint], 4) << "copy " << k;

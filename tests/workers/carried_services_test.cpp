@@ -27,15 +27,15 @@ uint32_t Address(const void* p) {
 TEST_P(CarriedServices, AreAnsweredOnTheHostThreadAndGiveTheBodysOwnResults) {
     standin::Host alone(standin::BodyPath("tarvex.dll"), standin::ClipFormat{});
     Session s(N());
-    for (FilterTable* t : {alone.Table(), s.host.Table()}) {
+    for (FilterTable* t : {alone.Table(), s.host().Table()}) {
         t->ValuesA[ValueProcessServices] = AllServices;
     }
     alone.Init();
     s.Init();
-    s.host.Log().Clear();
+    s.host().Log().Clear();
     const std::vector<int32_t> frames = standin::MakeOrder(standin::Order::Sequential, FrameCount);
     const std::vector<standin::ProcessResult> want = alone.RunClip(frames);
-    const std::vector<standin::ProcessResult> got = s.host.RunClip(frames);
+    const std::vector<standin::ProcessResult> got = s.host().RunClip(frames);
     for (size_t i = 0; i < frames.size(); ++i) {
         EXPECT_EQ(got[i].result, want[i].result) << "frame " << i;
         EXPECT_EQ(got[i].checksum, want[i].checksum) << "frame " << i;
@@ -61,11 +61,11 @@ TEST_P(CarriedServices, AreAnsweredOnTheHostThreadAndGiveTheBodysOwnResults) {
         int baseArg;
         bool carried;
     };
-    const uint32_t table = Address(s.host.Table());
+    const uint32_t table = Address(s.host().Table());
     for (const Kind& kind : {Kind{20, 0, true}, Kind{92, 0, true}, Kind{100, 0, true},
                              Kind{112, 0, true}, Kind{128, 0, false}, Kind{144, 1, false}}) {
         SCOPED_TRACE("offset " + std::to_string(kind.offset));
-        const std::vector<standin::ServiceCall> calls = s.host.Log().ByOffset(kind.offset);
+        const std::vector<standin::ServiceCall> calls = s.host().Log().ByOffset(kind.offset);
         EXPECT_EQ(calls.size(), static_cast<size_t>(FrameCount)) << "one call per frame";
         for (const standin::ServiceCall& c : calls) {
             const int32_t frame =
@@ -80,18 +80,18 @@ TEST_P(CarriedServices, AreAnsweredOnTheHostThreadAndGiveTheBodysOwnResults) {
     }
     // A worker's 168 travels as a request for 180; on the host's thread the
     // main body reaches the host's own 168.
-    EXPECT_EQ(s.host.Log().Count(168), onHostThread);
-    const std::vector<standin::ServiceCall> calls180 = s.host.Log().ByOffset(180);
+    EXPECT_EQ(s.host().Log().Count(168), onHostThread);
+    const std::vector<standin::ServiceCall> calls180 = s.host().Log().ByOffset(180);
     EXPECT_EQ(calls180.size(), FrameCount + onWorkers);
     for (const standin::ServiceCall& c : calls180) {
         EXPECT_EQ(c.threadId, s.hostThread());
         EXPECT_EQ(c.args.at(0), table);
-        EXPECT_EQ(c.args.at(1), s.host.Format().HostHandle);
+        EXPECT_EQ(c.args.at(1), s.host().Format().HostHandle);
     }
     // Only the plug-in's own frame-cache request, and the main body's where it
     // ran on the host's thread.
-    EXPECT_EQ(s.host.Log().Count(176), 1 + onHostThread);
-    for (const standin::ServiceCall& c : s.host.Log().ByOffset(200)) {
+    EXPECT_EQ(s.host().Log().Count(176), 1 + onHostThread);
+    for (const standin::ServiceCall& c : s.host().Log().ByOffset(200)) {
         EXPECT_EQ(c.threadId, s.hostThread());
     }
 
@@ -101,8 +101,8 @@ TEST_P(CarriedServices, AreAnsweredOnTheHostThreadAndGiveTheBodysOwnResults) {
         const ProbeProcess& r = LastProcess(*copy);
         const uint32_t base = ProcessServiceBase + static_cast<uint32_t>(r.frame);
         EXPECT_EQ(r.services.missingMask, 0u);
-        EXPECT_EQ(r.services.results[6], static_cast<int32_t>(s.host.Services().FormulaAnswer(
-                                             180, {table, s.host.Format().HostHandle, base + 2})))
+        EXPECT_EQ(r.services.results[6], static_cast<int32_t>(s.host().Services().FormulaAnswer(
+                                             180, {table, s.host().Format().HostHandle, base + 2})))
             << "168 is answered by the host's 180 with its third argument";
         EXPECT_EQ(r.services.results[7], 1) << "176";
         EXPECT_EQ(r.services.results[10], 1) << "204";
