@@ -233,5 +233,9 @@ int main(int argc, char** argv) {
     if (!picturesOk) {
         std::printf("some could not be written there\n");
     }
-    return identical && checksumsMatch && resultsOne && picturesOk ? 0 : 1;
+    const bool ok = identical && checksumsMatch && resultsOne && picturesOk;
+    std::printf("%s\n", ok ? "demo: every output frame identical to the body alone's, every "
+                             "picture written"
+                           : "demo: FAILED, see above");
+    return ok ? 0 : 1;
 }
