@@ -62,18 +62,27 @@ std::string BodyAlone() {
     return standin::BodyPath("tarvex.dll");
 }
 
-Session::Session(const std::string& modulePath, const Case& c, int workers) : workers_(workers) {
+namespace {
+
+standin::HostOptions WithoutPixels() {
     standin::HostOptions options;
     options.keepPixels = false;
-    host_ = std::make_unique<standin::Host>(modulePath, c.format, options);
-    if (!host_->Loaded()) {
+    return options;
+}
+
+}  // namespace
+
+CasePlayer::CasePlayer(const std::string& modulePath, const Case& c, int workers)
+    : session_(modulePath, c.format, WithoutPixels(), workers), workers_(workers) {
+    standin::Host* host = &session_.host();
+    if (!host->Loaded()) {
         return;
     }
-    AnswerWithoutTable(host_->Services(), 144);
+    AnswerWithoutTable(host->Services(), 144);
     for (const auto& [frame, o] : c.overrides) {
-        host_->Frames().SetOverride(frame, o);
+        host->Frames().SetOverride(frame, o);
     }
-    FilterTable* table = host_->Table();
+    FilterTable* table = host->Table();
     for (const auto& [index, value] : c.valuesA) {
         table->ValuesA[index] = value;
     }
@@ -93,7 +102,7 @@ Session::Session(const std::string& modulePath, const Case& c, int workers) : wo
             }
         }
     }
-    initialised_ = host_->Init().has_value();
+    initialised_ = session_.Init().has_value();
     probes_.push_back(ProbeOf(ModuleHolding(table)));
     for (int k = 2; k <= workers_; ++k) {
         char name[32];
@@ -102,20 +111,20 @@ Session::Session(const std::string& modulePath, const Case& c, int workers) : wo
     }
 }
 
-Session::~Session() {
+CasePlayer::~CasePlayer() {
     Exit();
 }
 
-std::optional<int32_t> Session::Exit() {
+std::optional<int32_t> CasePlayer::Exit() {
     if (!initialised_ || exited_) {
         return std::nullopt;
     }
     exited_ = true;
     probes_.clear();
-    return host_->Exit();
+    return session_.Exit();
 }
 
-int Session::BodyCallsSoFar() const {
+int CasePlayer::BodyCallsSoFar() const {
     int calls = 0;
     for (const tarvex::BodyProbe* p : probes_) {
         calls += p != nullptr ? p->processCalls : 0;
@@ -123,23 +132,25 @@ int Session::BodyCallsSoFar() const {
     return calls;
 }
 
-Outcome Session::ProcessRaw(int32_t frame) {
-    const standin::ClipFormat f = host_->Format();
+Outcome CasePlayer::ProcessRaw(int32_t frame) {
+    standin::Host* host = &session_.host();
+    const standin::ClipFormat f = host->Format();
     const size_t bytes = static_cast<size_t>(f.Height + 8) * static_cast<size_t>(f.LineBytes);
     std::vector<uint8_t> image(bytes, standin::PoisonImageByte);
     std::vector<uint8_t> work(bytes, standin::PoisonWorkByte);
     FrameProcInfo info = standin::MakeFrameInfo(f, frame, image.data(), work.data());
-    if (host_->EffectiveSourceMode() == standin::SourceMode::CopySource) {
-        const uint8_t* source = host_->Frames().Fetch(frame, &info.Width, &info.Height);
+    if (host->EffectiveSourceMode() == standin::SourceMode::CopySource) {
+        const uint8_t* source = host->Frames().Fetch(frame, &info.Width, &info.Height);
         std::memcpy(image.data(), source, static_cast<size_t>(info.Height) * f.LineBytes);
     }
-    FilterTable* table = host_->Table();
+    FilterTable* table = host->Table();
     const int32_t result = table->ProcessCallback(table, &info);
     return Summarise(frame, result, info, image.data(), work.data(), f.Height);
 }
 
-std::optional<Outcome> Session::Play(const Action& a) {
-    FilterTable* table = host_->Table();
+std::optional<Outcome> CasePlayer::Play(const Action& a) {
+    standin::Host* host = &session_.host();
+    FilterTable* table = host->Table();
     switch (a.kind) {
         case Action::Kind::SetValueA:
             table->ValuesA[a.index] = a.value;
@@ -148,39 +159,39 @@ std::optional<Outcome> Session::Play(const Action& a) {
             table->ValuesB[a.index] = a.value;
             return std::nullopt;
         case Action::Kind::Update:
-            host_->Update(a.value);
+            host->Update(a.value);
             return std::nullopt;
         case Action::Kind::Format:
-            host_->SetFormat(a.format);
+            host->SetFormat(a.format);
             return std::nullopt;
         case Action::Kind::SetBlockByte:
             static_cast<uint8_t*>(table->DataBlock)[a.index] = static_cast<uint8_t>(a.value);
             return std::nullopt;
         case Action::Kind::EditClip:
-            host_->Frames().EditClip();
+            host->Frames().EditClip();
             return std::nullopt;
         case Action::Kind::Process:
         case Action::Kind::RawProcess:
             break;
     }
-    host_->Log().Clear();
+    host->Log().Clear();
     const int before = BodyCallsSoFar();
     Outcome out;
     if (a.kind == Action::Kind::RawProcess) {
         out = ProcessRaw(a.frame);
     } else {
-        const standin::ProcessResult r = host_->Process(a.frame);
+        const standin::ProcessResult r = host->Process(a.frame);
         // The host's buffers hold at least this many rows.
-        const int32_t rows = std::max(host_->Format().MaxHeight, host_->Frames().HeightOf(a.frame));
-        out = Summarise(a.frame, r.result, r.info, host_->ImageBuffer(), host_->WorkBuffer(), rows);
+        const int32_t rows = std::max(host->Format().MaxHeight, host->Frames().HeightOf(a.frame));
+        out = Summarise(a.frame, r.result, r.info, host->ImageBuffer(), host->WorkBuffer(), rows);
     }
     out.bodyCalls = BodyCallsSoFar() - before;
-    out.frameServices = host_->Log().Count(FrameServiceOffset);
+    out.frameServices = host->Log().Count(FrameServiceOffset);
     return out;
 }
 
 std::vector<Outcome> RunCase(const std::string& modulePath, const Case& c, int workers) {
-    Session session(modulePath, c, workers);
+    CasePlayer session(modulePath, c, workers);
     EXPECT_TRUE(session.Ready()) << modulePath << " error " << session.Host().LoadError();
     std::vector<Outcome> outcomes;
     if (!session.Ready()) {

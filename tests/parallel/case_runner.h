@@ -10,6 +10,7 @@
 
 #include "standin/host.h"
 #include "testbody/tarvex_probe.h"
+#include "tests/fixture/session.h"
 #include "tests/parallel/case_script.h"
 
 namespace parallel_test {
@@ -33,19 +34,19 @@ struct Outcome {
     size_t frameServices = 0;  // calls of the host's frame service (200)
 };
 
-// A host on one module, initialised with the case's clip and switches, with
-// the exit call made when it goes (a deliverable's worker threads must not
-// outlive its module).
-class Session {
+// A session on one module, initialised with the case's clip and switches,
+// that plays the case's actions; the exit call is made when it goes (a
+// deliverable's worker threads must not outlive its module).
+class CasePlayer {
   public:
     // workers: 0 for the body alone, else the deliverable's WorkerCount.
-    Session(const std::string& modulePath, const Case& c, int workers);
-    ~Session();
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    CasePlayer(const std::string& modulePath, const Case& c, int workers);
+    ~CasePlayer();
+    CasePlayer(const CasePlayer&) = delete;
+    CasePlayer& operator=(const CasePlayer&) = delete;
 
-    standin::Host& Host() { return *host_; }
-    bool Ready() const { return host_->Loaded() && initialised_; }
+    standin::Host& Host() { return session_.host(); }
+    bool Ready() { return session_.host().Loaded() && initialised_; }
     std::optional<int32_t> Exit();
 
     // Plays one action; a processing call (raw or not) answers its outcome.
@@ -57,7 +58,7 @@ class Session {
     int BodyCallsSoFar() const;
 
   private:
-    std::unique_ptr<standin::Host> host_;
+    fixture::Session session_;
     int workers_;
     bool initialised_ = false;
     bool exited_ = false;

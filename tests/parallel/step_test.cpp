@@ -57,7 +57,7 @@ template <typename Inspect>
 PlayedClip PlayInOrder(const Case& c, int workers, Inspect inspect) {
     PlayedClip played;
     played.paths = ExpectedPaths(c, workers);
-    Session session(RigPlugin(workers), c, workers);
+    CasePlayer session(RigPlugin(workers), c, workers);
     EXPECT_TRUE(session.Ready());
     if (!session.Ready()) {
         return played;
@@ -86,7 +86,7 @@ TEST_P(Step, CallPatternOfAClipPlayedInOrder) {
     AppendFrames(c, Frames(0, 9));
     uint32_t hostThread = 0;
     const PlayedClip played =
-        PlayInOrder(c, n, [&](Session& s) { hostThread = s.Host().ThreadId(); });
+        PlayInOrder(c, n, [&](CasePlayer& s) { hostThread = s.Host().ThreadId(); });
     ASSERT_EQ(played.logs.size(), 10u);
     if (n == 4) {
         // Ten frames with four workers, spelled out: two steps, each followed by
@@ -141,7 +141,7 @@ TEST_P(Step, AllWorkersOfAStepRunAtOnce) {
     Case c = SmallCase("Barrier", n * Steps);
     c.valuesA.push_back({tarvex::ValueBarrier, n});
     AppendFrames(c, Frames(0, n * Steps - 1));
-    const PlayedClip played = PlayInOrder(c, n, [&](Session& s) {
+    const PlayedClip played = PlayInOrder(c, n, [&](CasePlayer& s) {
         ASSERT_EQ(s.Probes().size(), static_cast<size_t>(n));
         for (size_t k = 0; k < s.Probes().size(); ++k) {
             SCOPED_TRACE("worker " + std::to_string(k));
@@ -165,7 +165,7 @@ TEST_P(Step, ServicesOfAStepArriveWhereTheyBelong) {
     AppendFrames(c, Frames(0, 2 * n - 1));
     uint32_t hostThread = 0;
     uint32_t table = 0;
-    const PlayedClip played = PlayInOrder(c, n, [&](Session& s) {
+    const PlayedClip played = PlayInOrder(c, n, [&](CasePlayer& s) {
         hostThread = s.Host().ThreadId();
         table = Address(s.Host().Table());
         for (size_t k = 0; k < s.Probes().size(); ++k) {

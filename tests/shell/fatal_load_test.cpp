@@ -6,9 +6,9 @@
 
 #include "standin/fatal_run.h"
 #include "standin/fatal_texts.h"
+#include "tests/fixture/session.h"
 #include "tests/fixture/worker_counts.h"
 #include "tests/shell/fatal_box.h"
-#include "tests/shell/scratch_rig.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST_P(MainBodyFatal, ShowsTheCodeOfTheFailureAndEnds) {
          {Case{"no body", nullptr, 2670}, Case{"no GetFilterTable", "tarvex_noexport.dll", 2894},
           Case{"null table", "tarvex_nulltable.dll", 2896}}) {
         SCOPED_TRACE(c.what);
-        shelltest::ScratchRig rig(GetParam(), c.body);
+        fixture::PluginDir rig(GetParam(), c.body);
         ASSERT_TRUE(rig.Ready());
         const std::string text =
             c.body == nullptr ? standin::FatalMessageWithText(
@@ -68,12 +68,12 @@ TEST_P(BodyDirectory, BodiesComeFromThePluginsDirectoryWhateverTheCurrentOne) {
     for (const Case& c : {Case{"tarvex.dll", "tarvex_noexport.dll", false},
                           Case{"tarvex_noexport.dll", "tarvex.dll", true}}) {
         SCOPED_TRACE(c.pluginSide);
-        shelltest::ScratchRig rig(GetParam(), c.pluginSide);
-        shelltest::ScratchRig other(GetParam(), c.currentSide);
+        fixture::PluginDir rig(GetParam(), c.pluginSide);
+        fixture::PluginDir other(GetParam(), c.currentSide);
         ASSERT_TRUE(rig.Ready() && other.Ready());
         standin::FatalRun run;
         {
-            CurrentDirectory inOther(other.Dir());
+            CurrentDirectory inOther(other.Path());
             // init loads the numbered copies too, exit lets them go again.
             run = standin::RunFatalChild(rig.PluginPath(), "exit");
         }

@@ -1,5 +1,7 @@
 #include "tests/shell/loaded_rig.h"
 
+#include "tests/shell/fatal_guard.h"
+
 namespace shelltest {
 
 LoadedRig::LoadedRig(int workers, const char* body) : rig_(workers, body) {

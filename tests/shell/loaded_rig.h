@@ -1,4 +1,4 @@
-// A scratch rig with its main body loaded by the test before the plug-in, so
+// A plug-in directory of its own with its main body loaded by the test before the plug-in, so
 // the test can read the body's table as the body made it and see the body's
 // probe; the plug-in then gets the same body module from the same path.
 #pragma once
@@ -10,7 +10,7 @@
 #include "base/host_records.h"
 #include "standin/module.h"
 #include "testbody/tarvex_probe.h"
-#include "tests/shell/scratch_rig.h"
+#include "tests/fixture/session.h"
 
 namespace shelltest {
 
@@ -24,7 +24,7 @@ class LoadedRig {
     LoadedRig& operator=(const LoadedRig&) = delete;
 
     bool Ready() const { return ready_; }
-    const std::string& PluginPath() const { return rig_.PluginPath(); }
+    std::string PluginPath() const { return rig_.PluginPath(); }
     HMODULE Plugin() const { return plugin_.Get(); }
     // The body's own table, from the body's own GetFilterTable.
     FilterTable* BodyTable() const { return bodyTable_; }
@@ -36,7 +36,7 @@ class LoadedRig {
     int32_t Exit();
 
   private:
-    ScratchRig rig_;
+    fixture::PluginDir rig_;
     standin::Module body_;
     standin::Module plugin_;
     FilterTable* bodyTable_ = nullptr;

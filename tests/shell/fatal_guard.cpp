@@ -1,23 +1,10 @@
-#include "tests/shell/scratch_rig.h"
+#include "tests/shell/fatal_guard.h"
 
 #include <cstdio>
 
 #include "standin/import_patch.h"
 
 namespace shelltest {
-
-ScratchRig::ScratchRig(int workers, const char* body, const char* plugin) {
-    plugin_ = dir_.Copy(standin::RigPath(workers, "Brennik.auf"), plugin);
-    ready_ = !plugin_.empty();
-    if (body == nullptr) {
-        return;
-    }
-    const std::string source = standin::BodyPath(body);
-    ready_ = ready_ && !dir_.Copy(source, "tarvex.dll").empty();
-    for (int k = 2; k <= workers; ++k) {
-        ready_ = ready_ && !dir_.Copy(source, "tarvex-" + std::to_string(k) + ".dll").empty();
-    }
-}
 
 namespace {
 
