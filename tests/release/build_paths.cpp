@@ -37,6 +37,19 @@ std::string InstallHelperPath(int workers) {
                                 "/install-copies.cmd");
 }
 
+std::string UnpackedArchivePath(int workers) {
+    return FromProgramDirectory(BRENNIK_RELEASE_FROM_BIN "/stage/" BRENNIK_RELEASE_STEM "-w" +
+                                std::to_string(workers));
+}
+
+std::string TestBodyPath() {
+    return FromProgramDirectory(BRENNIK_BODIES_FROM_BIN "/tarvex.dll");
+}
+
+std::string StandinHostPath() {
+    return ProgramDirectory() + "standin_host.exe";
+}
+
 std::string FcStandinDirectory() {
     return FromProgramDirectory(BRENNIK_FC_STANDIN_FROM_BIN);
 }

@@ -15,6 +15,15 @@ std::string DeliverablePath(int workers);
 // workers (the build writes the worker count into it).
 std::string InstallHelperPath(int workers);
 
+// The folder of the release archive with `workers` workers, as it unpacks.
+std::string UnpackedArchivePath(int workers);
+
+// The test body, tarvex.dll.
+std::string TestBodyPath();
+
+// The stand-in host's command.
+std::string StandinHostPath();
+
 // The directory holding the stand-in for fc.exe.
 std::string FcStandinDirectory();
 
