@@ -38,6 +38,8 @@ rem The console's code page, to be restored at the end: the last word of what
 rem chcp says, in any language.
 set "BRENNIK_CODE_PAGE="
 for /f "tokens=*" %%c in ('chcp 2^>nul') do for %%d in (%%c) do set "BRENNIK_CODE_PAGE=%%d"
+rem Some languages end the sentence with a full stop: "850.".
+if defined BRENNIK_CODE_PAGE set "BRENNIK_CODE_PAGE=%BRENNIK_CODE_PAGE:.=%"
 if not "%BRENNIK_CODE_PAGE%"=="932" chcp 932 >nul 2>&1
 
 set "BRENNIK_ACTION="
