@@ -34,15 +34,19 @@ using GetFilterTableFn = FilterTable*(BRENNIK_CDECL*)();
 template <std::size_t>
 using CallbackWord = uint32_t;
 
-// The type of a further callback taking Argc 32-bit words.
-template <typename Seq>
-struct AuxCallbackOf;
-template <std::size_t... I>
-struct AuxCallbackOf<std::index_sequence<I...>> {
-    using type = int32_t(BRENNIK_CDECL*)(CallbackWord<I>...);
+// The type of a function taking Argc 32-bit words and answering a Result.
+template <typename Result, typename Seq>
+struct WordsFnOf;
+template <typename Result, std::size_t... I>
+struct WordsFnOf<Result, std::index_sequence<I...>> {
+    using type = Result(BRENNIK_CDECL*)(CallbackWord<I>...);
 };
+template <typename Result, int Argc>
+using WordsFn = typename WordsFnOf<Result, std::make_index_sequence<Argc>>::type;
+
+// The type of a further callback taking Argc 32-bit words.
 template <int Argc>
-using AuxCallbackFn = typename AuxCallbackOf<std::make_index_sequence<Argc>>::type;
+using AuxCallbackFn = WordsFn<int32_t, Argc>;
 
 #define BRENNIK_AUX_TYPE(n, offset, argc) using AuxCallback##n##Fn = AuxCallbackFn<argc>;
 BRENNIK_AUX_CALLBACKS(BRENNIK_AUX_TYPE)

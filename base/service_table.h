@@ -40,18 +40,12 @@ constexpr int FrameServiceOffset = 200;  // the frame service: a frame's source 
 constexpr int RunFunctionOffset = 204;   // runs the caller's function
 constexpr int AnyWordsOffset = 208;      // any number of arguments, handed on by a tail jump
 
-template <std::size_t>
-using ServiceWord = uint32_t;
+template <std::size_t I>
+using ServiceWord = CallbackWord<I>;
 
 // The type of a service taking Argc 32-bit words.
-template <typename Seq>
-struct ServiceFnOf;
-template <std::size_t... I>
-struct ServiceFnOf<std::index_sequence<I...>> {
-    using type = uint32_t(BRENNIK_CDECL*)(ServiceWord<I>...);
-};
 template <int Argc>
-using ServiceFn = typename ServiceFnOf<std::make_index_sequence<Argc>>::type;
+using ServiceFn = WordsFn<uint32_t, Argc>;
 using AnyArgsServiceFn = void (*)();
 
 template <int Argc>

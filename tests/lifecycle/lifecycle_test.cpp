@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "base/service_table.h"
 #include "standin/process_stats.h"
 #include "tests/fixture/session.h"
 #include "tests/fixture/watchdog.h"
@@ -105,17 +106,18 @@ TEST_P(Lifecycle, EachCopyIsInitialisedBeforeTheNextWorkerStarts) {
     }
     const uint32_t threadsBefore = standin::ThreadCount();
     std::vector<std::pair<uint32_t, uint32_t>> seen;  // thread, threads alive then
-    s.host().Services().SetHandler(128, [&](const std::vector<uint32_t>& args) {
+    s.host().Services().SetHandler(Service128Offset, [&](const std::vector<uint32_t>& args) {
         seen.emplace_back(GetCurrentThreadId(), standin::ThreadCount());
-        return s.host().Services().FormulaAnswer(128, args);
+        return s.host().Services().FormulaAnswer(Service128Offset, args);
     });
     s.Init();
-    s.host().Services().ClearHandler(128);
+    s.host().Services().ClearHandler(Service128Offset);
 
     ASSERT_EQ(seen.size(), static_cast<size_t>(N() - 1));
-    const std::vector<standin::ServiceCall> calls144 = s.host().Log().ByOffset(144);
+    const std::vector<standin::ServiceCall> calls144 = s.host().Log().ByOffset(Service144Offset);
     ASSERT_EQ(calls144.size(), static_cast<size_t>(N() - 1));
-    EXPECT_EQ(s.host().Log().Count(176), 0u) << "a worker's frame-cache request reached the host";
+    EXPECT_EQ(s.host().Log().Count(CacheRequestOffset), 0u)
+        << "a worker's frame-cache request reached the host";
     for (int k = 2; k <= N(); ++k) {
         SCOPED_TRACE("copy " + std::to_string(k));
         const BodyProbe* copy = s.Copy(k);
@@ -236,7 +238,10 @@ TEST_P(Lifecycle, CopysExitIsAnsweredOnTheHostThreadForEveryCarriedService) {
         int bit;  // index in ProbeServices::results
         int offset;
         std::vector<uint32_t> args;
-    } answered[] = {{0, 20, {b}}, {1, 92, {b, b + 1}}, {2, 100, {b}}, {3, 112, {b, b + 1, b + 2}}};
+    } answered[] = {{0, Service20Offset, {b}},
+                    {1, Service92Offset, {b, b + 1}},
+                    {2, Service100Offset, {b}},
+                    {3, Service112Offset, {b, b + 1, b + 2}}};
     for (size_t i = 0; i < copies.size(); ++i) {
         SCOPED_TRACE("copy " + std::to_string(i + 2));
         ASSERT_EQ(copies[i]->exitCalls, 1);
@@ -262,7 +267,7 @@ TEST_P(Lifecycle, CopysExitIsAnsweredOnTheHostThreadForEveryCarriedService) {
             EXPECT_EQ(call.args, a.args);
         }
     }
-    for (int offset : {168, 180, 200}) {
+    for (int offset : {Service168Offset, Service180Offset, FrameServiceOffset}) {
         EXPECT_EQ(s.host().Log().Count(offset), 1u)
             << "offset " << offset << ": the main body only";
     }

@@ -78,7 +78,7 @@ CasePlayer::CasePlayer(const std::string& modulePath, const Case& c, int workers
     if (!host->Loaded()) {
         return;
     }
-    AnswerWithoutTable(host->Services(), 144);
+    AnswerWithoutTable(host->Services(), Service144Offset);
     for (const auto& [frame, o] : c.overrides) {
         host->Frames().SetOverride(frame, o);
     }

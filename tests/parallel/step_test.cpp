@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "base/service_table.h"
 #include "testbody/tarvex_controls.h"
 #include "tests/parallel/case_catalog.h"
 #include "tests/parallel/case_runner.h"
@@ -102,11 +103,11 @@ TEST_P(Step, CallPatternOfAClipPlayedInOrder) {
         const Path path = played.paths[f];
         EXPECT_EQ(played.outcomes[f].bodyCalls, BodyCallsOf(path, n));
         std::vector<int32_t> fetched;
-        for (const ServiceCall& call : CallsAt(log, 200)) {
+        for (const ServiceCall& call : CallsAt(log, FrameServiceOffset)) {
             fetched.push_back(static_cast<int32_t>(call.args[2]));
             EXPECT_EQ(call.threadId, hostThread);
         }
-        const std::vector<ServiceCall> starts = CallsAt(log, 128);
+        const std::vector<ServiceCall> starts = CallsAt(log, Service128Offset);
         std::set<uint32_t> threads;
         for (const ServiceCall& call : starts) {
             threads.insert(call.threadId);
@@ -114,7 +115,7 @@ TEST_P(Step, CallPatternOfAClipPlayedInOrder) {
         switch (path) {
             case Path::Step:
                 EXPECT_EQ(fetched, Frames(f, f + n - 1));
-                EXPECT_LT(LastAt(log, 200), FirstAt(log, 128));
+                EXPECT_LT(LastAt(log, FrameServiceOffset), FirstAt(log, Service128Offset));
                 EXPECT_EQ(starts.size(), static_cast<size_t>(n));
                 EXPECT_EQ(threads.size(), static_cast<size_t>(n)) << "one thread per worker";
                 EXPECT_EQ(threads.count(hostThread), 0u);
@@ -197,23 +198,24 @@ TEST_P(Step, ServicesOfAStepArriveWhereTheyBelong) {
             expected200.insert({static_cast<uint32_t>(g), static_cast<uint32_t>(g)});
         }
         for (const ServiceCall& call : played.logs[i]) {
-            const bool workerThread = call.offset == 128 || call.offset == 144;
+            const bool workerThread =
+                call.offset == Service128Offset || call.offset == Service144Offset;
             EXPECT_EQ(call.threadId != hostThread, workerThread) << "offset " << call.offset;
-            EXPECT_NE(call.offset, 204) << "204 reached the host";
-            EXPECT_NE(call.offset, 168) << "168 reached the host";
-            if (call.offset == 176) {
+            EXPECT_NE(call.offset, RunFunctionOffset) << "204 reached the host";
+            EXPECT_NE(call.offset, Service168Offset) << "168 reached the host";
+            if (call.offset == CacheRequestOffset) {
                 EXPECT_EQ(call.args[3], static_cast<uint32_t>(n + 4)) << "a body's 176 passed";
             }
-            if (call.offset == 180 || call.offset == 200) {
+            if (call.offset == Service180Offset || call.offset == FrameServiceOffset) {
                 EXPECT_EQ(call.args[0], table);
                 EXPECT_EQ(call.args[1], handle);
-                (call.offset == 180 ? carried180 : frames200).insert(call.args[2]);
+                (call.offset == Service180Offset ? carried180 : frames200).insert(call.args[2]);
             }
         }
         EXPECT_EQ(carried180, expected180);
         EXPECT_EQ(frames200, expected200) << "each frame: Brennik's fetch and the body's call";
-        EXPECT_EQ(CallsAt(played.logs[i], 128).size(), static_cast<size_t>(n));
-        EXPECT_EQ(CallsAt(played.logs[i], 144).size(), static_cast<size_t>(n));
+        EXPECT_EQ(CallsAt(played.logs[i], Service128Offset).size(), static_cast<size_t>(n));
+        EXPECT_EQ(CallsAt(played.logs[i], Service144Offset).size(), static_cast<size_t>(n));
     }
 }
 
