@@ -31,6 +31,11 @@ enum ValueIndex : int {
     ValueTint = 11,            // added to every processed byte
     ValueVisible = 12,         // 0 = off, otherwise visible mode (see VisibleMixBits)
     ValueExitServices = 13,    // ServiceMask of host services called during exit
+    // Non-zero: each output row also blends in the source rows above and below
+    // it, written into WorkImage, then Image and WorkImage exchanged; source
+    // rows are read after output rows were written, so the two must not share
+    // memory.
+    ValueVerticalFilter = 14,
     // Cache-key checks: non-zero mixes the call's MaxWidth, MaxHeight,
     // FrameCount and HostHandle into every processed byte, so a body that
     // sees them shows when a frame computed for other ones is served.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/host_records.h"
+#include "testbody/tarvex_journal.h"
 #include "testbody/tarvex_probe.h"
 
 namespace tarvex {
@@ -26,6 +27,18 @@ int32_t LifecycleValueAt(const FilterTable* table, int index);
 // the output.
 uint32_t CallServices(FilterTable* table, uint32_t mask, uint32_t base, uint32_t seed,
                       uint32_t hostHandle, ProbeServices& record);
+
+// The lifecycle journal (body_journal.cpp): a request for the module's table,
+// and a lifecycle callback about to answer `result`; answers the result the
+// callback gives (marked for a numbered copy when the journal asks for it).
+void NoteTableRequest();
+int32_t NoteLifecycle(JournalKind kind, const FilterTable* table, int32_t result);
+
+// The vertical filter (body_vertical.cpp): whether the table asks for it, and
+// the source row y blended with its neighbours above and below in Image, for
+// rowBytes bytes (the result lives until the next call).
+bool VerticalFilterWanted(const FilterTable* table);
+const uint8_t* BlendedSourceRow(const FrameProcInfo* info, int32_t y, int32_t rowBytes);
 
 // Waits until count instances reached the slot of frame; returns the outcome.
 BarrierOutcome WaitAtBarrier(int32_t count, int32_t frame, int32_t& slotCount);

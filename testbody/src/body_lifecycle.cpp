@@ -28,7 +28,8 @@ int32_t __cdecl InitBody(FilterTable* table) {
     Record(r, table);
     CallServices(table, static_cast<uint32_t>(LifecycleValueAt(table, ValueInitServices)),
                  InitServiceBase, 0, 0, r.services);
-    r.result = Override(LifecycleValueAt(table, ValueInitResult), InitResult);
+    r.result = NoteLifecycle(JournalInit, table,
+                             Override(LifecycleValueAt(table, ValueInitResult), InitResult));
     return r.result;
 }
 
@@ -38,7 +39,8 @@ int32_t __cdecl ExitBody(FilterTable* table) {
     Record(r, table);
     CallServices(table, static_cast<uint32_t>(LifecycleValueAt(table, ValueExitServices)),
                  ExitServiceBase, 0, 0, r.services);
-    r.result = Override(LifecycleValueAt(table, ValueExitResult), ExitResult);
+    r.result = NoteLifecycle(JournalExit, table,
+                             Override(LifecycleValueAt(table, ValueExitResult), ExitResult));
     return r.result;
 }
 
@@ -49,7 +51,9 @@ int32_t __cdecl UpdateBody(FilterTable* table, int32_t argument) {
     r.argument = argument;
     CallServices(table, static_cast<uint32_t>(ValueAt(table, ValueUpdateServices)),
                  UpdateServiceBase, static_cast<uint32_t>(argument), 0, r.services);
-    r.result = Override(ValueAt(table, ValueUpdateResult), UpdateResultBase + argument);
+    r.result =
+        NoteLifecycle(JournalUpdate, table,
+                      Override(ValueAt(table, ValueUpdateResult), UpdateResultBase + argument));
     return r.result;
 }
 

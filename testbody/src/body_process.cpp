@@ -200,11 +200,14 @@ int32_t __cdecl ProcessFrame(FilterTable* table, FrameProcInfo* info) {
         static_cast<uint32_t>(info->Frame), info->HostHandle, record.services);
     Prepare(table, info, serviceMix);
 
-    const bool exchange = WantsExchange(table, info) && info->WorkImage != nullptr;
+    const bool vertical = VerticalFilterWanted(table);
+    const bool exchange = (vertical || WantsExchange(table, info)) && info->WorkImage != nullptr;
     uint8_t* target = exchange ? info->WorkImage : info->Image;
     for (int32_t y = 0; y < info->Height && info->LineBytes > 0; ++y) {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(info->LineBytes);
-        ProcessRow(info->Image + row, target + row, y);
+        const uint8_t* source =
+            exchange && vertical ? BlendedSourceRow(info, y, Current.rowBytes) : info->Image + row;
+        ProcessRow(source, target + row, y);
         if (exchange) {
             // The bytes past the visible pixels travel with the row, so both
             // ways leave the same bytes behind.

@@ -74,6 +74,7 @@ FilterTable OwnTable = [] {
 // Exported through the module's .def file, undecorated (the noexport variant
 // leaves it out of its .def).
 extern "C" FilterTable* __cdecl GetFilterTable() {
+    tarvex::NoteTableRequest();
 #ifdef TARVEX_NULL_TABLE
     return nullptr;
 #else
