@@ -18,6 +18,12 @@ foreach(layer IN LISTS BRENNIK_LAYERS)
   list(APPEND BRENNIK_CORE_SOURCES ${layer_sources})
 endforeach()
 list(REMOVE_ITEM BRENNIK_CORE_SOURCES ${PROJECT_SOURCE_DIR}/shell/module_entry.cpp)
+# The forwarders pass on exactly their own number of words in every build. The
+# optimiser would make tail jumps of them, which hand on whatever the caller
+# pushed: a wrong count would then show only in an unoptimised build, and the
+# tests of the deliverables as built would not see it.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/proxy/proxy_table.cpp PROPERTIES
+                            COMPILE_OPTIONS -fno-optimize-sibling-calls)
 
 function(brennik_add_deliverable n)
   set(core brennik_core_w${n})

@@ -10,6 +10,7 @@
 #include "tests/fixture/session.h"
 #include "tests/fixture/watchdog.h"
 #include "tests/fixture/worker_counts.h"
+#include "tests/lifecycle/journal_reader.h"
 
 namespace workers_test {
 namespace {
@@ -270,6 +271,76 @@ TEST_P(Lifecycle, CopysExitIsAnsweredOnTheHostThreadForEveryCarriedService) {
     for (int offset : {Service168Offset, Service180Offset, FrameServiceOffset}) {
         EXPECT_EQ(s.host().Log().Count(offset), 1u)
             << "offset " << offset << ": the main body only";
+    }
+}
+
+// The order of the hooks' work across every module of one life, from the
+// bodies' shared journal: one numbered sequence of loads, unloads, table
+// requests, lifecycle callbacks and ends of threads. The main body's own
+// table has something at +100, and each copy marks its results with its
+// number, so a copy's answer cannot pass for the main body's.
+TEST_P(Lifecycle, HooksKeepTheirOrderAcrossEveryModule) {
+    constexpr uint32_t OwnMark = 0x0100A100;
+    JournalReader journal;  // before any body loads
+    ASSERT_TRUE(journal.Ready());
+    journal.Shared().ownTable100 = OwnMark;
+    journal.Shared().markCopyResults = 1;
+    const int n = N();
+    Session s(n);
+    const uint32_t threadsBefore = standin::ThreadCount();
+    s.Init();
+    s.host().Process(0);  // a step: worker 0's thread shows in the main body's probe
+    std::vector<void*> modules = {s.Main()->module};
+    std::vector<uint32_t> workers = {LastProcess(*s.Main()).threadId};
+    for (int k = 2; k <= n; ++k) {
+        modules.push_back(s.Copy(k)->module);
+        workers.push_back(s.Copy(k)->lastInit.threadId);
+    }
+    const int32_t updateResult = s.host().Update(5).value_or(0);
+    const int32_t exitResult = s.Exit().value_or(0);
+    ASSERT_FALSE(journal.Overflowed());
+
+    auto seq = [&](JournalKind kind, int k) { return journal.SequenceOf(kind, modules[k]); };
+    auto end = [&](int k) { return journal.EndOfThread(workers[k]); };
+    auto entry = [&](JournalKind kind, int k) { return journal.Find(kind, modules[k]); };
+    for (int k = 0; k < n; ++k) {
+        SCOPED_TRACE("worker " + std::to_string(k));
+        for (JournalKind kind :
+             {JournalLoad, JournalTable, JournalUpdate, JournalExit, JournalUnload}) {
+            ASSERT_NE(seq(kind, k), -1) << "kind " << kind;
+        }
+        ASSERT_NE(end(k), -1) << "the worker's thread never ended";
+    }
+    for (int k = 1; k < n; ++k) {
+        SCOPED_TRACE("worker " + std::to_string(k));
+        // Init: the worker's channel started before its body was set up, so
+        // its thread was there when the copy's table was asked for.
+        EXPECT_EQ(entry(JournalTable, k)->threads, threadsBefore + k + 1);
+        // The copy's table copy has 0 at +100, whatever the copy's own has.
+        EXPECT_EQ(entry(JournalInit, k)->table100, 0u);
+        // Update: the main body's first, and the hook answers with its result.
+        EXPECT_LT(seq(JournalUpdate, 0), seq(JournalUpdate, k));
+        EXPECT_EQ(entry(JournalUpdate, k)->result, UpdateResultBase + 5 + ((k + 1) << 24));
+        // Exit: the worker's thread ended before its copy's exit and free.
+        EXPECT_LT(end(k), seq(JournalExit, k));
+        EXPECT_LT(end(k), seq(JournalUnload, k));
+    }
+    EXPECT_EQ(entry(JournalExit, 0)->table100, OwnMark) << "the main body's own table";
+    EXPECT_EQ(updateResult, UpdateResultBase + 5);
+    EXPECT_EQ(exitResult, ExitResult);
+    for (int k = 0; k < n; ++k) {
+        SCOPED_TRACE("worker " + std::to_string(k));
+        // The main body's exit ran while every worker still ran.
+        EXPECT_LT(seq(JournalExit, 0), end(k));
+        // Workers end in slot order.
+        if (k > 0) {
+            EXPECT_LT(end(k - 1), end(k));
+        }
+        // The main body was freed after every worker was gone.
+        EXPECT_GT(seq(JournalUnload, 0), end(k));
+        if (k > 0) {
+            EXPECT_GT(seq(JournalUnload, 0), seq(JournalUnload, k));
+        }
     }
 }
 

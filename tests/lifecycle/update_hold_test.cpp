@@ -83,6 +83,44 @@ TEST_P(UpdateHold, UpdatesDuringTheBodiesOwnServiceCallsAreHeldBack) {
     ExpectUpdateGetsThrough(4);
 }
 
+// Once the service at 180 has returned, updates reach the body again: its
+// forwarder clears the hold rather than putting back what it found. So an
+// update after a call of the forwarder outside any processing call gets
+// through, and so does one later in the same processing call, after the
+// body's own call at 180 (here from the host's service at 200, which the body
+// calls next).
+TEST_P(UpdateHold, UpdatesAfterTheServiceReachTheBodyAgain) {
+    standin::Host& host = session.host();
+    HostServiceTable* proxy = session.ServicesSeenByDirectFrame();
+    ASSERT_NE(proxy, nullptr);
+    CallEntry(proxy->entries[Service180Offset / 4], {0x0BADu, 5, 6});
+    EXPECT_EQ(nestedAnswers, std::vector<int32_t>{1});
+    ExpectUpdateGetsThrough(3);
+
+    bool after180 = false;
+    std::vector<int32_t> laterAnswers;
+    host.Services().SetHandler(Service180Offset, [&](const auto&) {
+        after180 = true;
+        FilterTable* table = session.table();
+        nestedAnswers.push_back(table->UpdateCallback(table, 77));
+        return 0u;
+    });
+    host.Services().SetHandler(FrameServiceOffset, [&](const std::vector<uint32_t>& args) {
+        if (after180) {
+            FilterTable* table = session.table();
+            laterAnswers.push_back(table->UpdateCallback(table, 88));
+        }
+        return host.Services().DefaultAnswer(FrameServiceOffset, args);
+    });
+    session.table()->ValuesA[tarvex::ValueProcessServices] =
+        tarvex::Service180 | tarvex::Service200;
+    const int32_t updates = session.Main()->updateCalls;
+    host.Process(host.Format().FrameCount - 1);  // the main body, on the host's thread
+    EXPECT_EQ(nestedAnswers, (std::vector<int32_t>{1, 1})) << "held while 180 runs";
+    EXPECT_EQ(laterAnswers, std::vector<int32_t>{tarvex::UpdateResultBase + 88});
+    EXPECT_EQ(session.Main()->updateCalls, updates + 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Workers, UpdateHold, AllWorkerCounts(), WorkersName);
 
 }  // namespace

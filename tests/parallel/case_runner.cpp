@@ -186,7 +186,10 @@ std::optional<Outcome> CasePlayer::Play(const Action& a) {
         out = Summarise(a.frame, r.result, r.info, host->ImageBuffer(), host->WorkBuffer(), rows);
     }
     out.bodyCalls = BodyCallsSoFar() - before;
-    out.frameServices = host->Log().Count(FrameServiceOffset);
+    for (const standin::ServiceCall& call : host->Log().ByOffset(FrameServiceOffset)) {
+        out.fetched.push_back(static_cast<int32_t>(call.args[2]));
+    }
+    out.frameServices = out.fetched.size();
     return out;
 }
 
@@ -209,9 +212,11 @@ std::vector<Outcome> RunCase(const std::string& modulePath, const Case& c, int w
 }
 
 void ExpectSameAsBody(const std::vector<Outcome>& body, const std::vector<Outcome>& plugin,
-                      const std::vector<Path>& paths, int workers) {
+                      const std::vector<Path>& paths,
+                      const std::vector<std::vector<int32_t>>& fetches, int workers) {
     ASSERT_EQ(plugin.size(), body.size());
     ASSERT_EQ(paths.size(), body.size());
+    ASSERT_EQ(fetches.size(), body.size());
     int failures = 0;
     for (size_t i = 0; i < body.size() && failures < 5; ++i) {
         const Outcome& b = body[i];
@@ -225,8 +230,11 @@ void ExpectSameAsBody(const std::vector<Outcome>& body, const std::vector<Outcom
             same = same && p.result == b.result && p.width == b.width && p.height == b.height &&
                    p.readable && b.readable && p.image == b.image;
         }
-        // A hit asks the host for nothing.
-        same = same && (path != Path::Hit || p.frameServices == 0);
+        // Brennik's own requests first, each frame once and in frame order (a
+        // hit makes none); after them only the bodies' own.
+        const std::vector<int32_t>& own = fetches[i];
+        same = same && p.fetched.size() == own.size() + b.frameServices * p.bodyCalls &&
+               std::equal(own.begin(), own.end(), p.fetched.begin());
         if (!same) {
             ++failures;
             ADD_FAILURE() << "call " << i << " for frame " << b.frame << ", expected "
@@ -236,7 +244,8 @@ void ExpectSameAsBody(const std::vector<Outcome>& body, const std::vector<Outcom
                           << p.height << " (body " << b.width << "x" << b.height << "), image "
                           << (p.image == b.image ? "equal" : "different")
                           << (p.readable ? "" : ", not in the host's buffers") << ", "
-                          << p.frameServices << " frame-service calls";
+                          << p.frameServices << " frame-service calls (expected " << own.size()
+                          << " of Brennik's, " << b.frameServices << " per body call)";
         }
     }
 }
@@ -246,7 +255,9 @@ void ExpectCaseHolds(const Case& c, int workers) {
     // then never loaded at the same time.
     const std::vector<Outcome> body = RunCase(BodyAlone(), c, 0);
     const std::vector<Outcome> plugin = RunCase(RigPlugin(workers), c, workers);
-    ExpectSameAsBody(body, plugin, ExpectedPaths(c, workers), workers);
+    std::vector<std::vector<int32_t>> fetches;
+    const std::vector<Path> paths = ExpectedPaths(c, workers, &fetches);
+    ExpectSameAsBody(body, plugin, paths, fetches, workers);
 }
 
 }  // namespace parallel_test

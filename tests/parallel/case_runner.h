@@ -30,8 +30,9 @@ struct Outcome {
     // not fit it.
     uint64_t image = 0;
     bool readable = false;
-    int bodyCalls = 0;         // processing calls that reached any body module
-    size_t frameServices = 0;  // calls of the host's frame service (200)
+    int bodyCalls = 0;             // processing calls that reached any body module
+    size_t frameServices = 0;      // calls of the host's frame service (200)
+    std::vector<int32_t> fetched;  // the frame each of those calls asked for, in order
 };
 
 // A session on one module, initialised with the case's clip and switches,
@@ -74,11 +75,13 @@ class CasePlayer {
 std::vector<Outcome> RunCase(const std::string& modulePath, const Case& c, int workers);
 
 // Compares a deliverable's run with the body's: equal bytes, sizes and
-// results everywhere (a frame without source answers 0), no frame-service
-// call on a hit, and the path of every call as expected (seen from the body
-// calls it made).
+// results everywhere (a frame without source answers 0), the path of every
+// call as expected (seen from the body calls it made), and the frame service
+// asked first for the frames of `fetches`, in that order, then only by the
+// bodies (as often per body call as the body alone asks).
 void ExpectSameAsBody(const std::vector<Outcome>& body, const std::vector<Outcome>& plugin,
-                      const std::vector<Path>& paths, int workers);
+                      const std::vector<Path>& paths,
+                      const std::vector<std::vector<int32_t>>& fetches, int workers);
 
 // Both runs of a case and the comparison.
 void ExpectCaseHolds(const Case& c, int workers);

@@ -159,7 +159,11 @@ class HookModel {
         }
     }
 
+    // The frames the latest Process asked of the frame service.
+    const std::vector<int32_t>& Fetched() const { return fetched_; }
+
     Path Process(int32_t f) {
+        fetched_.clear();
         const standin::ClipFormat& format = now_.format;
         if (!sized_) {
             const int64_t bytes = (static_cast<int64_t>(format.MaxHeight) + 8) * format.LineBytes;
@@ -175,6 +179,7 @@ class HookModel {
         }
         cache_.clear();
         const bool available = source_.Available(f);
+        fetched_.push_back(f);
         if (static_cast<int64_t>(f) + workers_ - 1 >= format.FrameCount || blockBytes_ == 0) {
             return available ? Path::Direct : Path::NoFrame;
         }
@@ -182,6 +187,7 @@ class HookModel {
             return Path::NoFrame;
         }
         for (int k = 1; k < workers_; ++k) {
+            fetched_.push_back(f + k);
             if (!source_.Available(f + k) || !Fits(source_.HeightOf(f + k))) {
                 return Path::Fallback;
             }
@@ -208,6 +214,7 @@ class HookModel {
         int32_t height;
     };
     std::vector<Kept> cache_;
+    std::vector<int32_t> fetched_;
 
     // An image starts four rows into its block.
     bool Fits(int32_t rows) const {
@@ -217,7 +224,8 @@ class HookModel {
 
 }  // namespace
 
-std::vector<Path> ExpectedPaths(const Case& c, int workers) {
+std::vector<Path> ExpectedPaths(const Case& c, int workers,
+                                std::vector<std::vector<int32_t>>* fetches) {
     HookModel model(c, workers);
     std::vector<Path> paths;
     for (const Action& a : c.script) {
@@ -225,6 +233,9 @@ std::vector<Path> ExpectedPaths(const Case& c, int workers) {
             case Action::Kind::Process:
             case Action::Kind::RawProcess:
                 paths.push_back(model.Process(a.frame));
+                if (fetches != nullptr) {
+                    fetches->push_back(model.Fetched());
+                }
                 break;
             default:
                 model.Apply(a);

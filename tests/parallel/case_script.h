@@ -79,6 +79,11 @@ int BodyCallsOf(Path p, int workers);
 // and never to a call for the same frame as the call before it; a step needs
 // WorkerCount frames left, every frame ahead available and within the blocks
 // sized on the first call.
-std::vector<Path> ExpectedPaths(const Case& c, int workers);
+// With `fetches`, also the frames Brennik itself asks of the host's frame
+// service in each of those calls, in order: the requested frame, then for a
+// step the frames ahead up to the first one that cannot be computed ahead. A
+// fallback runs the frame already fetched; it never asks for it again.
+std::vector<Path> ExpectedPaths(const Case& c, int workers,
+                                std::vector<std::vector<int32_t>>* fetches = nullptr);
 
 }  // namespace parallel_test

@@ -114,6 +114,17 @@ Case ExchangeEveryFrame(int n) {
     return c;
 }
 
+// A vertical filter that reads source rows after it wrote output rows into
+// WorkImage, then exchanges: right only while each worker's Image and
+// WorkImage lie in blocks of their own.
+Case VerticalFilterExchanges(int n) {
+    Case c = SmallCase("VerticalFilterExchanges", ClipFor(n));
+    c.valuesA.push_back({tarvex::ValueVerticalFilter, 1});
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    AppendFrames(c, {2, 3, 1, 0});
+    return c;
+}
+
 // New values between processing calls, each followed by its update call:
 // no frame computed before an update may be served after it.
 Case UpdatesBetweenCalls(int n) {
@@ -165,13 +176,21 @@ Case FailingFramesAhead(int n) {
 using MakeCase = Case (*)(int workers);
 
 const MakeCase Patterns[] = {
-    Sequential,          Reverse,
-    RandomSeeks,         EachFrameTwice,
-    EveryOtherFrame,     BackAndAhead,
-    ClipLengths,         OddGeometry,
-    ExchangeSomeFrames,  ExchangeEveryFrame,
-    UpdatesBetweenCalls, ServicesWhileProcessing,
-    FailingResults,      FailingFramesAhead,
+    Sequential,
+    Reverse,
+    RandomSeeks,
+    EachFrameTwice,
+    EveryOtherFrame,
+    BackAndAhead,
+    ClipLengths,
+    OddGeometry,
+    ExchangeSomeFrames,
+    ExchangeEveryFrame,
+    UpdatesBetweenCalls,
+    ServicesWhileProcessing,
+    FailingResults,
+    FailingFramesAhead,
+    VerticalFilterExchanges,
 };
 
 class Equivalence : public ::testing::TestWithParam<std::tuple<int, MakeCase>> {};

@@ -15,12 +15,13 @@ uint32_t AnswerOf(int offset) {
     return 0x6000'0000u | static_cast<uint32_t>(offset) << 12 | 0x5A5u;
 }
 
-// Distinct in every position and for every entry, and positive, so that the
-// count of a frame-cache request always grows.
-std::vector<uint32_t> WordsFor(int offset, int count) {
+// Distinct in every position, for every entry and every round, and positive,
+// so that the count of a frame-cache request grows from round to round.
+std::vector<uint32_t> WordsFor(int offset, int count, int round) {
     std::vector<uint32_t> words;
     for (int j = 0; j < count; ++j) {
         words.push_back(0x0100'0000u * static_cast<uint32_t>(j + 1) +
+                        0x0010'0000u * static_cast<uint32_t>(round) +
                         static_cast<uint32_t>(offset) * 16 + static_cast<uint32_t>(j));
     }
     return words;
@@ -48,38 +49,65 @@ TEST_P(ProxyTable, IsBrenniksOwnTableOnlyWhileTheCallRuns) {
     }
 }
 
+// Every entry reads the host's table afresh at every call: after a processing
+// call under another host's table, the entries reach that one; after the next
+// under the host's own, they reach the host's own again. The workers' direct
+// entries (128 and 144, called by every worker's body in a step) too.
 TEST_P(ProxyTable, EveryEntryPassesItsWordsAndTheHostsAnswer) {
     standin::Host& host = session.host();
-    for (const standin::ServiceSignature& sig : standin::ServiceSignatures) {
-        if (sig.offset != AnyWordsOffset) {
-            host.Services().SetHandler(
-                sig.offset, [offset = sig.offset](const auto&) { return AnswerOf(offset); });
+    standin::ServiceTable other;
+    other.SetFilterTable(session.table());
+    other.Frames().SetFormat(setup.clip);
+    const int32_t lastFrame = setup.clip.FrameCount - 1;
+    session.table()->ValuesA[tarvex::ValueProcessServices] =
+        tarvex::Service128 | tarvex::Service144;
+    const struct {
+        const char* name;
+        standin::ServiceTable& services;
+    } rounds[] = {{"another host's table", other}, {"the host's own table", host.Services()}};
+    for (int round = 0; round < 2; ++round) {
+        standin::ServiceTable& services = rounds[round].services;
+        SCOPED_TRACE(rounds[round].name);
+        session.table()->HostServices = services.Table();
+        size_t mark = services.Log().Size();
+        host.Process(0);  // a step: every worker's body calls 128 and 144
+        const std::vector<standin::ServiceCall> step = CallsSince(services.Log(), mark);
+        EXPECT_EQ(CountOffset(step, 128), static_cast<size_t>(GetParam()));
+        EXPECT_EQ(CountOffset(step, 144), static_cast<size_t>(GetParam()));
+        host.Process(lastFrame);  // and the entries below answer through this table
+
+        for (const standin::ServiceSignature& sig : standin::ServiceSignatures) {
+            if (sig.offset != AnyWordsOffset) {
+                services.SetHandler(
+                    sig.offset, [offset = sig.offset](const auto&) { return AnswerOf(offset); });
+            }
         }
+        for (const standin::ServiceSignature& sig : standin::ServiceSignatures) {
+            if (sig.offset == AnyWordsOffset) {
+                continue;
+            }
+            SCOPED_TRACE(sig.offset);
+            const std::vector<uint32_t> words = WordsFor(sig.offset, sig.argCount, round);
+            mark = services.Log().Size();
+            const uint32_t answer = CallEntry(EntryAt(proxy, sig.offset), words);
+            const std::vector<standin::ServiceCall> calls = CallsSince(services.Log(), mark);
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].offset, sig.offset);
+            EXPECT_EQ(calls[0].threadId, host.ThreadId());
+            std::vector<uint32_t> expected = words;
+            // These two go out with the FilterTable of the processing call.
+            if (sig.offset == CacheRequestOffset || sig.offset == Service180Offset) {
+                expected[0] = Word(session.table());
+            }
+            EXPECT_EQ(calls[0].args, expected);
+            EXPECT_EQ(answer, AnswerOf(sig.offset));
+        }
+        services.ClearHandlers();
     }
-    for (const standin::ServiceSignature& sig : standin::ServiceSignatures) {
-        if (sig.offset == AnyWordsOffset) {
-            continue;
-        }
-        SCOPED_TRACE(sig.offset);
-        const std::vector<uint32_t> words = WordsFor(sig.offset, sig.argCount);
-        const size_t mark = host.Log().Size();
-        const uint32_t answer = CallEntry(EntryAt(proxy, sig.offset), words);
-        const std::vector<standin::ServiceCall> calls = CallsSince(host.Log(), mark);
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].offset, sig.offset);
-        EXPECT_EQ(calls[0].threadId, host.ThreadId());
-        std::vector<uint32_t> expected = words;
-        // These two go out with the FilterTable of the processing call.
-        if (sig.offset == CacheRequestOffset || sig.offset == Service180Offset) {
-            expected[0] = Word(session.table());
-        }
-        EXPECT_EQ(calls[0].args, expected);
-        EXPECT_EQ(answer, AnswerOf(sig.offset));
-    }
+    session.table()->ValuesA[tarvex::ValueProcessServices] = 0;
 
     // The host's table ends at a no-access page: a clip after the sweep shows
     // that nothing beyond its last entry was read on the way.
-    host.Services().ClearHandlers();
     std::vector<int32_t> frames = standin::MakeOrder(standin::Order::Sequential, 10);
     frames.pop_back();  // the last frame already ran
     const std::map<int32_t, FrameOutput> want = BodyAlone(setup, frames);
@@ -90,6 +118,8 @@ TEST_P(ProxyTable, EveryEntryPassesItsWordsAndTheHostsAnswer) {
 
 // The host's own entry is called the same way first: it shows what the stub
 // and the recording entry report for a call that reaches the host directly.
+// Whatever the caller may rely on comes back as it was: the stack pointer and
+// ebx, esi, edi and ebp.
 TEST_P(ProxyTable, EntryAt208HandsOnAnyWordsInPlaceAndReturnsToTheCaller) {
     standin::Host& host = session.host();
     const struct {
@@ -118,6 +148,9 @@ TEST_P(ProxyTable, EntryAt208HandsOnAnyWordsInPlaceAndReturnsToTheCaller) {
             EXPECT_EQ(calls[0].argAddress, frame.argAddress);
             EXPECT_EQ(calls[0].returnAddress, frame.returnAddress);
             EXPECT_EQ(frame.stackAfter, frame.argAddress);
+            for (int r = 0; r < SavedRegisterCount; ++r) {
+                EXPECT_EQ(frame.registersAfter[r], RegisterSentinels[r]) << SavedRegisterNames[r];
+            }
             EXPECT_EQ(got, answer);
         }
     }

@@ -19,18 +19,23 @@ TEST_P(MainBodyFatal, ShowsTheCodeOfTheFailureAndEnds) {
         const char* what;
         const char* body;  // installed as tarvex.dll, null for none
         int code;
+        DWORD loaderError;  // the error the loader's text names, 0 for none
     };
-    for (const Case& c :
-         {Case{"no body", nullptr, 2670}, Case{"no GetFilterTable", "tarvex_noexport.dll", 2894},
-          Case{"null table", "tarvex_nulltable.dll", 2896}}) {
+    // A file that is no module fails with 193, whose system text holds an
+    // insert: the box shows that text all the same, not the number alone.
+    ASSERT_EQ(standin::SystemErrorText(ERROR_BAD_EXE_FORMAT).find("(193)"), std::string::npos);
+    for (const Case& c : {Case{"no body", nullptr, 2670, ERROR_MOD_NOT_FOUND},
+                          Case{"not a module", "tarvex_notamodule.dll", 2670, ERROR_BAD_EXE_FORMAT},
+                          Case{"no GetFilterTable", "tarvex_noexport.dll", 2894, 0},
+                          Case{"null table", "tarvex_nulltable.dll", 2896, 0}}) {
         SCOPED_TRACE(c.what);
         fixture::PluginDir rig(GetParam(), c.body);
         ASSERT_TRUE(rig.Ready());
-        const std::string text =
-            c.body == nullptr ? standin::FatalMessageWithText(
-                                    c.code, standin::LoaderMessageText("tarvex.dll", rig.BodyPath(),
-                                                                       ERROR_MOD_NOT_FOUND))
-                              : standin::FatalMessage(c.code);
+        const std::string text = c.loaderError != 0
+                                     ? standin::FatalMessageWithText(
+                                           c.code, standin::LoaderMessageText(
+                                                       "tarvex.dll", rig.BodyPath(), c.loaderError))
+                                     : standin::FatalMessage(c.code);
         const standin::FatalRun run = standin::RunFatalChild(rig.PluginPath(), "gettable");
         shelltest::ExpectFatalBox(run, text, "Brennik.auf");
         EXPECT_TRUE(run.boxOnMainThread);
