@@ -26,6 +26,11 @@ wine_start() {
     echo "Wine could not turn off its automatic crash debugger in $WINEPREFIX" >&2
     return 1
   fi
+  # With Auto 0 Wine still starts the debugger and waits for it, and the
+  # crashed process may then end with code 0 after minutes: without a debugger
+  # at all it ends at once with the exception's code. Gone already is fine.
+  wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+    /v Debugger /f </dev/null >/dev/null 2>&1 || true
 }
 
 wine_stop() {
