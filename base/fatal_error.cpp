@@ -8,16 +8,18 @@
 
 #include "base/module_handles.h"
 
+// Shown in every box's brackets. docs/error-box.png is a picture of a box:
+// remake it with tools/error-box-picture.sh when this or a box's text changes.
 const char VersionTag[] = "011";
 
 namespace {
 
 const char FallbackCaption[] = "Quellmark";
-// One OK button, the stop icon, and modal for the whole host (0x2010): the value
-// users' hosts have always been given, whatever the name of its modal bit. The
-// box has no owner and may be raised on a worker thread, so it would open
-// behind the host's window and leave the host looking frozen: it takes the
-// foreground and stays on top.
+// One OK button, the stop icon, and modal for the whole host (0x2010, as users'
+// hosts have always been given it, whatever the name of its modal bit), plus
+// foreground and topmost (0x52010 in all): the box has no owner and may be
+// raised on a worker thread, so it would open behind the host's window and
+// leave the host looking frozen.
 constexpr UINT FatalBoxStyle = MB_OK | MB_ICONHAND | MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST;
 static_assert(FatalBoxStyle == 0x52010);
 const char MessageWithoutText[] =

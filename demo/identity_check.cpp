@@ -10,9 +10,20 @@
 namespace demo {
 namespace {
 
-// Where two outputs first differ, or "" when every visible byte is equal.
-std::string FirstDifference(const uint8_t* expected, const uint8_t* actual,
+// Where two outputs first differ, or "" when the calls' results and sizes and
+// every visible byte are equal.
+std::string FirstDifference(const measure::CallResult& expectedCall, const uint8_t* expected,
+                            const measure::CallResult& actualCall, const uint8_t* actual,
                             const standin::ClipFormat& f, int32_t frame) {
+    if (actualCall.result != expectedCall.result || actualCall.width != expectedCall.width ||
+        actualCall.height != expectedCall.height) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "frame %d: result %d, %d x %d instead of result %d, %d x %d", frame,
+                      actualCall.result, actualCall.width, actualCall.height, expectedCall.result,
+                      expectedCall.width, expectedCall.height);
+        return text;
+    }
     const size_t rowBytes = static_cast<size_t>(f.Width) * 4;
     for (int32_t y = 0; y < f.Height; ++y) {
         const size_t at = static_cast<size_t>(y) * static_cast<size_t>(f.LineBytes);
@@ -70,13 +81,14 @@ Identity CheckIdentity(const Settings& s, const std::vector<measure::Subject>& s
     }
     uint64_t sum = 0xCBF29CE484222325ull;
     for (int32_t frame = 0; frame < f.FrameCount; ++frame) {
-        sum = Fold(sum, drivers[0]->Process(frame).checksum);
+        const measure::CallResult expectedCall = drivers[0]->Process(frame);
+        sum = Fold(sum, expectedCall.checksum);
         const uint8_t* expected = drivers[0]->OutputImage();
         for (size_t i = 1; i < drivers.size(); ++i) {
-            drivers[i]->Process(frame, false);
+            const measure::CallResult actualCall = drivers[i]->Process(frame, false);
             DeliverableIdentity& d = out.deliverables[i - 1];
-            const std::string difference =
-                FirstDifference(expected, drivers[i]->OutputImage(), f, frame);
+            const std::string difference = FirstDifference(expectedCall, expected, actualCall,
+                                                           drivers[i]->OutputImage(), f, frame);
             if (difference.empty()) {
                 ++d.identicalFrames;
             } else if (d.firstDifference.empty()) {

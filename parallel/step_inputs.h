@@ -1,8 +1,8 @@
 // What the host gave the call whose parallel step computed the cached frames:
-// everything a body can see of the host's FilterTable and FrameProcInfo apart
-// from the frame number. A cached frame is served only while all of it is
-// unchanged; the body alone, asked with anything different, could answer
-// differently. Kept in fixed storage: nothing is allocated per frame. Every
+// the clip fields of its FrameProcInfo, the entries of both value arrays and,
+// with the data-block flag, the data block, which are what a host changes
+// between calls. A cached frame is served only while all of it is unchanged;
+// the body alone, asked with anything different, could answer differently. Kept in fixed storage: nothing is allocated per frame. Every
 // function here runs on the host's thread, from the processing hook and the
 // parallel step, while no worker runs body code.
 #pragma once

@@ -107,6 +107,8 @@ CallResult ClipDriver::Process(int32_t frame, bool checksum) {
     }
     out.result = table->ProcessCallback(table, &info_);
     out.seconds = NowSeconds() - start;
+    out.width = info_.Width;
+    out.height = info_.Height;
     out.framesServed = source_.ServedCount() - servedBefore;
     // The log would otherwise grow by every frame request of a long clip.
     host_.Log().Clear();

@@ -33,6 +33,8 @@ struct BodySettings {
 struct CallResult {
     double seconds = 0;  // the processing call, plus the host's source copy for the body alone
     int32_t result = 0;
+    int32_t width = 0;  // the frame's size as the call left it in the FrameProcInfo
+    int32_t height = 0;
     uint32_t framesServed = 0;  // frame-service answers during the call (0: a cache hit)
     uint64_t checksum = 0;      // as standin's ProcessResult.checksum: visible bytes of each row
 };

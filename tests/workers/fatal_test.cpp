@@ -92,8 +92,9 @@ TEST_P(PluginFatal, CopyThatFailsItsCheckEndsTheProcess) {
 }
 
 // A copy that is another file than tarvex.dll, by one byte or by its size
-// (neither keeps the module from loading): stopped at init, before it is
-// loaded and before any frame is processed. The copies before it passed.
+// (neither keeps the module from loading): stopped at init, before any frame
+// is processed. The box names the copy that differs, so with the last copy
+// changed the copies before it passed.
 TEST_P(PluginFatal, CopyThatIsNotTheMainBodysFileEndsTheProcess) {
     struct Case {
         const char* what;
