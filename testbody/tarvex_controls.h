@@ -12,7 +12,7 @@
 namespace tarvex {
 
 // Sizes of the body's own value arrays and data block.
-constexpr int ValueCountA = 16;
+constexpr int ValueCountA = 24;
 constexpr int ValueCountB = 8;
 constexpr int DataBlockSize = 64;
 
@@ -40,6 +40,12 @@ enum ValueIndex : int {
     // FrameCount and HostHandle into every processed byte, so a body that
     // sees them shows when a frame computed for other ones is served.
     ValueSeesClipFields = 15,
+    ValueTemporalRadius = 16,  // 0 = off; R > 0: reads frames Frame - R .. Frame + R of the host
+    ValueEveryEntry = 17,      // non-zero: processing calls every service entry of the table
+    ValueOwnImage = 18,        // non-zero: processing leaves its result in a buffer of its own
+    ValueSeesOpaque = 19,      // non-zero: the opaque bytes of FrameProcInfo show in the output
+    ValueSizePerFrame = 20,    // non-zero: processing leaves a Width and Height of its own per frame
+    // 21 to 23: free
 };
 
 // With ValueVisible set, each processed byte keeps the blurred source in its
