@@ -8,8 +8,6 @@
 
 constexpr int WorkerCount = BRENNIK_WORKER_COUNT;
 constexpr int MaxWorkerSlots = 8;
-// Frames the host is asked to keep: one per worker and four to spare.
-constexpr int FrameCacheCount = WorkerCount + 4;
 // Room in each worker's private value stores.
 constexpr int ValueStoreCapacity = 100;
 

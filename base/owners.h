@@ -1,7 +1,8 @@
 // The owners of every system resource Brennik holds: a loaded module, a kernel
 // handle (event, thread or file) and a block of committed pages. One vocabulary for
 // all three: get() answers what is held, valid() whether anything is, Reset()
-// gives it back, Reset(x) gives it back and takes x. Each gives back what it
+// gives it back, Reset(x) gives it back and takes x (and a module's Release()
+// hands it to the caller unfreed). Each gives back what it
 // holds when it is destroyed, and none can be copied. An owner's empty value
 // is the one the API itself uses for "none", so a field reads the same as the
 // raw handle. An owner is used on one thread at a time, as its holder is.
@@ -58,6 +59,12 @@ class ModuleOwner {
             FreeLibrary(module_);
         }
         module_ = module;
+    }
+    // Gives up the module without freeing it: the caller frees it.
+    HMODULE Release() {
+        const HMODULE module = module_;
+        module_ = nullptr;
+        return module;
     }
 
   private:

@@ -15,8 +15,3 @@ extern UpdateCallbackFn SavedUpdateCallback;
 #define BRENNIK_SAVED_AUX(n, offset, argc) extern AuxCallback##n##Fn SavedAuxCallback##n;
 BRENNIK_AUX_CALLBACKS(BRENNIK_SAVED_AUX)
 #undef BRENNIK_SAVED_AUX
-
-// After the exit hook the body module is freed and the workers are deleted: a
-// later init, update or processing call would run the body's freed code, so
-// it ends the process clearly instead. Host's thread, at the start of a hook.
-void RequireNotExited();

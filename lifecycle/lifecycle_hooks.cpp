@@ -1,61 +1,94 @@
 #include "lifecycle/lifecycle_hooks.h"
 
-#include "base/build_config.h"
-#include "base/fatal_codes.h"
-#include "base/fatal_error.h"
 #include "base/module_handles.h"
 #include "base/plugin_state.h"
 #include "lifecycle/worker_lives.h"
 #include "parallel/lookahead_cache.h"
 #include "proxy/proxy_state.h"
-#include "proxy/worker_tables.h"
-#include "workers/frame_worker.h"
+#include "proxy/proxy_table.h"
+#include "proxy/update_hold.h"
+
+namespace {
+
+// The main body's own init and update run with the proxy table in its
+// HostServices, so that a frame-cache request it makes there is seen (the host
+// must keep frames for every body); every other call goes on to the host.
+class ProxyInstalled {
+  public:
+    explicit ProxyInstalled(FilterTable* table)
+        : table_(table), hostServices_(table->HostServices) {
+        if (hostServices_ != nullptr && hostServices_ != ProxyServiceTableAddress()) {
+            SavedHostServices = hostServices_;
+            table_->HostServices = ProxyServiceTableAddress();
+        }
+    }
+    ~ProxyInstalled() { table_->HostServices = hostServices_; }
+    ProxyInstalled(const ProxyInstalled&) = delete;
+    ProxyInstalled& operator=(const ProxyInstalled&) = delete;
+
+  private:
+    FilterTable* table_;
+    HostServiceTable* hostServices_;
+};
+
+// The host's call being served names the table that services 176 and 180 go
+// out with; an update delivered inside a processing call gives it back after.
+class ServingCall {
+  public:
+    explicit ServingCall(FilterTable* table) : previous_(HostCallTable) { HostCallTable = table; }
+    ~ServingCall() { HostCallTable = previous_; }
+    ServingCall(const ServingCall&) = delete;
+    ServingCall& operator=(const ServingCall&) = delete;
+
+  private:
+    FilterTable* previous_;
+};
+
+}  // namespace
 
 int32_t BRENNIK_CDECL InitHook(FilterTable* table) {
-    RequireNotExited();
     table->ModuleHandle = BodyModule.get();
-    const int32_t result = SavedInitCallback != nullptr ? SavedInitCallback(table) : 1;
+    HostCallTable = table;
+    InitFilterTable = table;
     if (SavedHostServices == nullptr) {
         SavedHostServices = table->HostServices;
     }
-    InitFilterTable = table;
-
-    // One worker is started, set up and initialised completely before the next.
-    for (int k = 0; k < WorkerCount; ++k) {
-        FrameWorker& worker = RequireWorker(k);
-        worker.channel.Start(&worker);
-        const uint32_t source = k == 0 ? reinterpret_cast<uint32_t>(table) : k;
-        worker.body.Setup(source, &worker, WorkerServiceTableAddress(k));
-        if (IsWorkerIndex(source)) {
-            worker.SendInit();
-        }
+    int32_t result = 1;
+    if (SavedInitCallback != nullptr) {
+        ProxyInstalled proxy(table);
+        result = SavedInitCallback(table);
     }
+    StartWorkers(table);
     return result;
 }
 
 int32_t BRENNIK_CDECL ExitHook(FilterTable* table) {
     const int32_t result = SavedExitCallback != nullptr ? SavedExitCallback(table) : 1;
+    // The body stays loaded: the host may still read the table it was given,
+    // and may even call exit again. It is freed when the plug-in is.
     EndWorkers();
-    BodyModule.Reset(nullptr);
     return result;
 }
 
 int32_t BRENNIK_CDECL UpdateHook(FilterTable* table, int32_t argument) {
-    if (UpdateSuppressed) {
+    if (HeldUpdates.Holding()) {
+        HeldUpdates.Hold(table, argument);
         return 1;
     }
-    RequireNotExited();
+    return DeliverUpdate(table, argument);
+}
+
+int32_t DeliverUpdate(FilterTable* table, int32_t argument) {
     ClearCachedFrames();
     if (SavedUpdateCallback == nullptr) {
         return 1;
     }
-    const int32_t result = SavedUpdateCallback(table, argument);
-    for (int k = 1; k < WorkerCount; ++k) {
-        FrameWorker& worker = RequireWorker(k);
-        // Before init no body copy is loaded, so there is nobody to tell.
-        if (worker.channel.started()) {
-            worker.SendUpdate(table, argument);
-        }
+    ServingCall serving(table);
+    int32_t result;
+    {
+        ProxyInstalled proxy(table);
+        result = SavedUpdateCallback(table, argument);
     }
+    UpdateCopies(table, argument);
     return result;
 }

@@ -8,4 +8,11 @@
 
 int32_t BRENNIK_CDECL InitHook(FilterTable* table);
 int32_t BRENNIK_CDECL ExitHook(FilterTable* table);
+// An update that arrives during a processing call is held (see
+// proxy/update_hold.h) and answered 1; any other is delivered at once.
 int32_t BRENNIK_CDECL UpdateHook(FilterTable* table, int32_t argument);
+
+// Host's thread. Empties the cache and runs the update of the main body, then
+// of every body copy on its worker; answers the main body's result (1 when it
+// has no update callback, and then the copies are not told either).
+int32_t DeliverUpdate(FilterTable* table, int32_t argument);

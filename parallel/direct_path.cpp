@@ -3,13 +3,23 @@
 #include "base/plugin_state.h"
 #include "parallel/source_frames.h"
 
+bool FrameInClip(const FrameProcInfo& info, int32_t frame) {
+    return frame >= 0 && frame < info.FrameCount;
+}
+
 int32_t RunDirectPath(FilterTable* table, FrameProcInfo* info) {
+    if (!FrameInClip(*info, info->Frame)) {
+        return SavedProcessCallback(table, info);
+    }
+    const int32_t width = info->Width;
+    const int32_t height = info->Height;
     const uint8_t* source =
         FetchSourceFrame(table, info->HostHandle, info->Frame, &info->Width, &info->Height);
-    // Without a source image the frame cannot be made; running the body on
-    // whatever the buffer holds would hand the host a wrong frame.
     if (source == nullptr) {
-        return 0;
+        // Whatever the service wrote through the pointers belongs to no image.
+        info->Width = width;
+        info->Height = height;
+        return SavedProcessCallback(table, info);
     }
     CopyImage(info->Image, source, info->Height, info->LineBytes);
     return SavedProcessCallback(table, info);

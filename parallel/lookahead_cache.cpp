@@ -1,27 +1,23 @@
 #include "parallel/lookahead_cache.h"
 
-int32_t CachedFrames[LookaheadSlots] = {-1, -1, -1, -1, -1, -1, -1};
-int32_t FrameWidths[MaxWorkerSlots] = {};
-int32_t FrameHeights[MaxWorkerSlots] = {};
-// Constructed front first, then back, before the module entry runs; given back
-// in reverse order when the module unloads.
-PageBuffer FrontBuffers[LookaheadSlots];
-PageBuffer BackBuffers[LookaheadSlots];
-bool BuffersPending = true;
-int32_t CachedResults[LookaheadSlots] = {};
+// Constant-initialised, so every entry is empty before the module entry runs;
+// the blocks are given back when the module unloads.
+LookaheadEntry LookaheadEntries[LookaheadSlots];
+bool BlocksPending = true;
 
-int FindCachedFrame(int32_t frame) {
-    for (int entry = 0; entry < WorkerCount - 1; ++entry) {
-        if (CachedFrames[entry] == frame) {
-            return entry + 1;
+LookaheadEntry* FindCachedFrame(int32_t frame) {
+    for (int k = 1; k < WorkerCount; ++k) {
+        LookaheadEntry& entry = EntryOfWorker(k);
+        if (!entry.Empty() && entry.frame == frame) {
+            return &entry;
         }
     }
-    return -1;
+    return nullptr;
 }
 
 void ClearCachedFrames() {
-    for (int entry = 0; entry < WorkerCount - 1; ++entry) {
-        CachedFrames[entry] = -1;
+    for (int k = 1; k < WorkerCount; ++k) {
+        EntryOfWorker(k).frame = -1;
     }
 }
 
@@ -43,13 +39,14 @@ bool ImageFitsBlock(int32_t rows, int32_t lineBytes, uint32_t blockBytes) {
 }
 
 void PrepareBuffers(int32_t maxHeight, int32_t lineBytes) {
-    if (!BuffersPending) {
+    if (!BlocksPending) {
         return;
     }
     const uint32_t bytes = BlockBytesFor(maxHeight, lineBytes);
-    for (int entry = 0; entry < WorkerCount - 1; ++entry) {
-        FrontBuffers[entry].Reserve(bytes);
-        BackBuffers[entry].Reserve(bytes);
+    for (int k = 1; k < WorkerCount; ++k) {
+        LookaheadEntry& entry = EntryOfWorker(k);
+        entry.front.Reserve(bytes);
+        entry.back.Reserve(bytes);
     }
-    BuffersPending = false;
+    BlocksPending = false;
 }

@@ -1,8 +1,6 @@
 // The frames that workers computed ahead of the host's requests, with the page
-// blocks they are computed in. Worker k (1 .. WorkerCount - 1) owns entry k - 1
-// of CachedFrames, CachedResults, FrontBuffers and BackBuffers, and index k of
-// the sizes.
-// Only the host's thread touches these fields.
+// blocks they are computed in. Worker k (1 .. WorkerCount - 1) owns entry
+// k - 1. Only the host's thread touches the entries.
 #pragma once
 
 #include <cstdint>
@@ -10,31 +8,49 @@
 #include "base/build_config.h"
 #include "base/owners.h"
 
+// One entry for each worker but the first, whose frame the host takes at once.
 constexpr int LookaheadSlots = MaxWorkerSlots - 1;
 // A frame image starts this many rows into its block.
 constexpr int BlockLeadRows = 4;
-// Rows of a block beyond MaxHeight.
-constexpr int BlockSpareRows = 8;
+// Rows of a block beyond MaxHeight: the lead rows and as many after the image.
+constexpr int BlockSpareRows = 2 * BlockLeadRows;
 
-extern int32_t CachedFrames[LookaheadSlots];  // -1: empty
-extern int32_t FrameWidths[MaxWorkerSlots];   // index 0: the requested frame of a step
-extern int32_t FrameHeights[MaxWorkerSlots];
-extern PageBuffer FrontBuffers[LookaheadSlots];  // a worker's Image; then its result
-extern PageBuffer BackBuffers[LookaheadSlots];   // a worker's WorkImage
-extern bool BuffersPending;                      // the blocks are still to be sized
-// What the body answered for each cached frame, as its worker reported it:
-// a hit answers the same, a failure included.
-extern int32_t CachedResults[LookaheadSlots];
+// A frame computed ahead and the blocks its worker computes in.
+struct LookaheadEntry {
+    int32_t frame = -1;  // the frame it holds; -1: empty
+    int32_t width = 0;   // its size as the body left it
+    int32_t height = 0;
+    int32_t result = 0;  // what the body answered for it; a hit answers the same
+    PageBuffer front;    // the worker's Image; after the step, the frame's image
+    PageBuffer back;     // the worker's WorkImage
 
-// Entry number (1 .. WorkerCount - 1) holding the frame, or -1.
-int FindCachedFrame(int32_t frame);
+    bool Empty() const { return frame == -1; }
+    // Where a frame image starts in the front block, for rows of lineBytes.
+    uint8_t* FrontImage(int32_t lineBytes) const { return front.get() + BlockLeadRows * lineBytes; }
+    uint8_t* BackImage(int32_t lineBytes) const { return back.get() + BlockLeadRows * lineBytes; }
+};
+
+extern LookaheadEntry LookaheadEntries[LookaheadSlots];
+// The blocks are still to be sized (until the first processing call).
+extern bool BlocksPending;
+
+// The entry of worker k (1 .. WorkerCount - 1).
+inline LookaheadEntry& EntryOfWorker(int worker) {
+    return LookaheadEntries[worker - 1];
+}
+
+// The entry holding the frame, or null; only the entries of this build's
+// workers are searched.
+LookaheadEntry* FindCachedFrame(int32_t frame);
+// Empties every entry; sizes and blocks stay.
 void ClearCachedFrames();
-// Sizes every used block for (maxHeight + 8) rows of lineBytes, once per load.
+// Sizes every used block for (maxHeight + BlockSpareRows) rows of lineBytes,
+// once per load.
 void PrepareBuffers(int32_t maxHeight, int32_t lineBytes);
 
-// Bytes for (maxHeight + 8) rows of lineBytes, or 0 when that is not a size a
-// block can have (negative, zero, or beyond 32 bits).
+// Bytes for (maxHeight + BlockSpareRows) rows of lineBytes, or 0 when that is
+// not a size a block can have (negative, zero, or beyond 32 bits).
 uint32_t BlockBytesFor(int32_t maxHeight, int32_t lineBytes);
-// Whether an image of `rows` rows of lineBytes, placed at row 4, stays inside
-// a block of blockBytes.
+// Whether an image of `rows` rows of lineBytes, placed at row BlockLeadRows,
+// stays inside a block of blockBytes.
 bool ImageFitsBlock(int32_t rows, int32_t lineBytes, uint32_t blockBytes);

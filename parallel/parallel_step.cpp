@@ -1,5 +1,7 @@
 #include "parallel/parallel_step.h"
 
+#include <cstring>
+
 #include "base/build_config.h"
 #include "base/fatal_codes.h"
 #include "base/fatal_error.h"
@@ -8,6 +10,8 @@
 #include "parallel/lookahead_cache.h"
 #include "parallel/request_answer.h"
 #include "parallel/source_frames.h"
+#include "parallel/step_inputs.h"
+#include "proxy/update_hold.h"
 #include "workers/channel_code.h"
 #include "workers/frame_worker.h"
 
@@ -15,7 +19,7 @@ namespace {
 
 bool WorkersRunning() {
     for (int k = 0; k < WorkerCount; ++k) {
-        if (!RequireWorker(k).channel.started()) {
+        if (WorkerSlots[k] == nullptr || !WorkerSlots[k]->channel.started()) {
             return false;
         }
     }
@@ -23,15 +27,35 @@ bool WorkersRunning() {
 }
 
 bool BlocksPresent() {
-    for (int e = 0; e < WorkerCount - 1; ++e) {
-        if (FrontBuffers[e].get() == nullptr || BackBuffers[e].get() == nullptr) {
+    for (int k = 1; k < WorkerCount; ++k) {
+        const LookaheadEntry& entry = EntryOfWorker(k);
+        if (!entry.front.valid() || !entry.back.valid()) {
             return false;
         }
     }
     return true;
 }
 
-// Serves the workers' requests on the host's thread until every worker has
+// From the step's first host call to its last completion the workers' bodies
+// are, or are about to be, busy: an update the host sends meanwhile waits, and
+// is delivered as the step ends (which empties the cache of what it kept).
+class StepInProgress {
+  public:
+    StepInProgress() { HeldUpdates.BeginStep(); }
+    ~StepInProgress() {
+        HeldUpdates.EndStep();
+        HeldUpdates.DeliverIfIdle();
+    }
+    StepInProgress(const StepInProgress&) = delete;
+    StepInProgress& operator=(const StepInProgress&) = delete;
+};
+
+enum class StepOutcome {
+    Ran,      // every worker computed its frame
+    RunHere,  // nothing is computed ahead: the body runs on info, on the host's thread
+};
+
+// Serves the workers' calls on the host's thread until every worker has
 // completed its frame; each worker's result lands at its index.
 void CollectCompletions(FilterTable* table, const FrameProcInfo* info,
                         int32_t (&results)[MaxWorkerSlots]) {
@@ -54,76 +78,104 @@ void CollectCompletions(FilterTable* table, const FrameProcInfo* info,
         if (code == CodeProcess) {
             ++completed;
             results[signalled] = static_cast<int32_t>(value);
+        } else if (code == CodeServiceCall) {
+            AnswerServiceCall(channel, value, table, info->HostHandle);
         } else {
-            AnswerRequest(channel, code, value, table, info->HostHandle);
+            // The worker would wait for an answer nobody sends.
+            FatalError(FatalUnknownMessage, nullptr);
         }
     }
 }
 
-}  // namespace
-
-int32_t RunParallelStep(FilterTable* table, FrameProcInfo* info,
-                        const CallGeometry& entryGeometry) {
-    // Before init there are no worker threads to hand frames to.
-    if (!WorkersRunning() || !BlocksPresent()) {
-        return RunDirectPath(table, info);
+// Keeps worker k's frame, with the size and result the body left, in the
+// worker's entry, its image in the entry's front block.
+void KeepFrameAhead(int k, const FrameProcInfo& copy, int32_t result) {
+    LookaheadEntry& entry = EntryOfWorker(k);
+    const int32_t lineBytes = copy.LineBytes;
+    if (copy.Image == entry.BackImage(lineBytes)) {
+        // The body left its result in the other block: exchange the two
+        // blocks instead of copying the image.
+        entry.front.Swap(entry.back);
+    } else if (copy.Image != entry.FrontImage(lineBytes)) {
+        // A buffer of the body's own: the host would read the frame from
+        // there, so the frame kept is what lies there now (which may be
+        // elsewhere in one of the worker's own blocks).
+        if (copy.Image == nullptr || copy.Height < 0 ||
+            !ImageFitsBlock(copy.Height, lineBytes, entry.front.size())) {
+            return;
+        }
+        memmove(entry.FrontImage(lineBytes), copy.Image,
+                static_cast<size_t>(copy.Height) * static_cast<size_t>(lineBytes));
     }
+    entry.frame = copy.Frame;
+    entry.width = copy.Width;
+    entry.height = copy.Height;
+    entry.result = result;
+}
+
+// Fetches every frame of the step, runs the workers and keeps what they
+// computed ahead. info holds the requested frame's source when it answers
+// RunHere after the first fetch.
+StepOutcome FetchAndRun(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& entryInfo,
+                        int32_t (&results)[MaxWorkerSlots]) {
     const int32_t first = info->Frame;
     const int32_t lineBytes = info->LineBytes;
-
     const uint8_t* source =
-        FetchSourceFrame(table, info->HostHandle, first, &FrameWidths[0], &FrameHeights[0]);
-    info->Width = FrameWidths[0];
-    info->Height = FrameHeights[0];
+        FetchSourceFrame(table, info->HostHandle, first, &info->Width, &info->Height);
     if (source == nullptr) {
-        return 0;
+        // The body alone would work on the image the host's call holds.
+        info->Width = entryInfo.Width;
+        info->Height = entryInfo.Height;
+        return StepOutcome::RunHere;
     }
     CopyImage(info->Image, source, info->Height, lineBytes);
 
     FrameProcInfo copies[MaxWorkerSlots];
     for (int k = 1; k < WorkerCount; ++k) {
+        const LookaheadEntry& entry = EntryOfWorker(k);
         FrameProcInfo& copy = copies[k];
         copy = *info;
         copy.Frame = first + k;
         const uint8_t* ahead =
-            FetchSourceFrame(table, copy.HostHandle, copy.Frame, &FrameWidths[k], &FrameHeights[k]);
-        copy.Width = FrameWidths[k];
-        copy.Height = FrameHeights[k];
+            FetchSourceFrame(table, copy.HostHandle, copy.Frame, &copy.Width, &copy.Height);
         // A frame the blocks cannot hold, or one the host cannot give, is not
         // computed ahead: the requested frame, already in place, runs directly.
-        if (ahead == nullptr ||
-            !ImageFitsBlock(copy.Height, lineBytes, FrontBuffers[k - 1].size())) {
-            return SavedProcessCallback(table, info);
+        if (ahead == nullptr || !ImageFitsBlock(copy.Height, lineBytes, entry.front.size())) {
+            return StepOutcome::RunHere;
         }
-        copy.Image = FrontBuffers[k - 1].get() + BlockLeadRows * lineBytes;
-        copy.WorkImage = BackBuffers[k - 1].get() + BlockLeadRows * lineBytes;
+        copy.Image = entry.FrontImage(lineBytes);
+        copy.WorkImage = entry.BackImage(lineBytes);
         CopyImage(copy.Image, ahead, copy.Height, lineBytes);
     }
 
     // Taken before the workers start and read them: what they can see of the
-    // host's table, to be compared on every later hit.
-    const bool inputsKept = KeepStepInputs(*table, entryGeometry);
+    // host's call, to be compared on every later hit.
+    const bool inputsKept = KeepStepInputs(*table, entryInfo);
     WorkerSlots[0]->PostProcess(table, info);
     for (int k = 1; k < WorkerCount; ++k) {
         WorkerSlots[k]->PostProcess(table, &copies[k]);
     }
-    int32_t results[MaxWorkerSlots] = {};
     CollectCompletions(table, info, results);
-    if (!inputsKept) {
-        return results[0];
-    }
-
-    for (int k = 1; k < WorkerCount; ++k) {
-        const FrameProcInfo& copy = copies[k];
-        CachedFrames[k - 1] = copy.Frame;
-        CachedResults[k - 1] = results[k];
-        FrameWidths[k] = copy.Width;
-        FrameHeights[k] = copy.Height;
-        // The body left its result in the other block: exchange the two blocks
-        // instead of copying the image.
-        if (copy.Image != FrontBuffers[k - 1].get() + BlockLeadRows * lineBytes) {
-            FrontBuffers[k - 1].Swap(BackBuffers[k - 1]);
+    if (inputsKept) {
+        for (int k = 1; k < WorkerCount; ++k) {
+            KeepFrameAhead(k, copies[k], results[k]);
         }
     }
-    return results[0];
+    return StepOutcome::Ran;
+}
+
+}  // namespace
+
+int32_t RunParallelStep(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& entryInfo) {
+    // Before init there are no worker threads to hand frames to.
+    if (!WorkersRunning() || !BlocksPresent()) {
+        return RunDirectPath(table, info);
+    }
+    int32_t results[MaxWorkerSlots] = {};
+    StepOutcome outcome;
+    {
+        StepInProgress step;
+        outcome = FetchAndRun(table, info, entryInfo, results);
+    }
+    return outcome == StepOutcome::Ran ? results[0] : SavedProcessCallback(table, info);
 }

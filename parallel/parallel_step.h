@@ -3,9 +3,8 @@
 #pragma once
 
 #include "base/host_records.h"
-#include "parallel/step_inputs.h"
 
 // Host's thread, from the processing hook; the workers run meanwhile and the
-// host's thread answers their requests. entryGeometry: the host's clip fields as the call brought
-// them, kept with the frames computed ahead.
-int32_t RunParallelStep(FilterTable* table, FrameProcInfo* info, const CallGeometry& entryGeometry);
+// host's thread answers their calls. entryInfo: the host's FrameProcInfo as the
+// call brought it, kept with the frames computed ahead.
+int32_t RunParallelStep(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& entryInfo);

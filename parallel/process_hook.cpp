@@ -1,7 +1,6 @@
 #include "parallel/process_hook.h"
 
 #include "base/build_config.h"
-#include "base/plugin_state.h"
 #include "parallel/direct_path.h"
 #include "parallel/lookahead_cache.h"
 #include "parallel/parallel_step.h"
@@ -9,6 +8,7 @@
 #include "parallel/step_inputs.h"
 #include "proxy/proxy_state.h"
 #include "proxy/proxy_table.h"
+#include "proxy/update_hold.h"
 
 namespace {
 
@@ -28,49 +28,59 @@ bool RepeatsPreviousFrame(int32_t frame) {
 
 // Serves a frame computed ahead with the body's result for it. A frame from a
 // step whose call gave the body anything else than this one (values, data
-// block, clip fields), or a block too small for it at this call's LineBytes,
-// is not served: the call then counts as a miss.
-bool ServeFromCache(int entry, const FilterTable& table, const CallGeometry& entryGeometry,
-                    FrameProcInfo* info, int32_t* result) {
-    const PageBuffer& block = FrontBuffers[entry - 1];
-    const int32_t rows = FrameHeights[entry];
-    if (!SameStepInputs(table, entryGeometry) || block.get() == nullptr ||
-        !ImageFitsBlock(rows, info->LineBytes, block.size())) {
+// block, the fields of the FrameProcInfo), or a block too small for it at this
+// call's LineBytes, is not served: the call then counts as a miss.
+bool ServeFromCache(const LookaheadEntry& entry, const FilterTable& table,
+                    const FrameProcInfo& entryInfo, FrameProcInfo* info, int32_t* result) {
+    if (!SameStepInputs(table, entryInfo) || !entry.front.valid() ||
+        !ImageFitsBlock(entry.height, info->LineBytes, entry.front.size())) {
         return false;
     }
-    CopyImage(info->Image, block.get() + BlockLeadRows * info->LineBytes, rows, info->LineBytes);
-    info->Width = FrameWidths[entry];
-    info->Height = rows;
-    *result = CachedResults[entry - 1];
+    CopyImage(info->Image, entry.FrontImage(info->LineBytes), entry.height, info->LineBytes);
+    info->Width = entry.width;
+    info->Height = entry.height;
+    *result = entry.result;
     return true;
+}
+
+int32_t Compute(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& entryInfo) {
+    const int32_t frame = info->Frame;
+    const bool repeated = RepeatsPreviousFrame(frame);
+    const LookaheadEntry* entry = repeated ? nullptr : FindCachedFrame(frame);
+    int32_t result = 0;
+    if (entry != nullptr && ServeFromCache(*entry, *table, entryInfo, info, &result)) {
+        return result;
+    }
+    ClearCachedFrames();
+    const int64_t lastOfStep = static_cast<int64_t>(frame) + WorkerCount - 1;
+    return FrameInClip(*info, frame) && lastOfStep < info->FrameCount
+               ? RunParallelStep(table, info, entryInfo)
+               : RunDirectPath(table, info);
 }
 
 }  // namespace
 
 int32_t BRENNIK_CDECL ProcessHook(FilterTable* table, FrameProcInfo* info) {
-    RequireNotExited();
-    const CallGeometry entryGeometry = GeometryOnEntry(*info);
-    ProcessingFilterTable = table;
-    SavedHostServices = table->HostServices;
-    table->HostServices = ProxyServiceTableAddress();
-    UpdateSuppressed = true;
-
-    Entry<CacheRequestOffset>(ProxyServiceTable)(
-        reinterpret_cast<uint32_t>(table), static_cast<uint32_t>(info->MaxWidth),
-        static_cast<uint32_t>(info->MaxHeight), FrameCacheCount, 0);
-    PrepareBuffers(info->MaxHeight, info->LineBytes);
-
-    int32_t result = 0;
-    const bool repeated = RepeatsPreviousFrame(info->Frame);
-    const int entry = repeated ? -1 : FindCachedFrame(info->Frame);
-    if (entry == -1 || !ServeFromCache(entry, *table, entryGeometry, info, &result)) {
-        ClearCachedFrames();
-        const int64_t lastOfStep = static_cast<int64_t>(info->Frame) + WorkerCount - 1;
-        result = lastOfStep < info->FrameCount ? RunParallelStep(table, info, entryGeometry)
-                                               : RunDirectPath(table, info);
+    const FrameProcInfo entryInfo = *info;
+    HostCallTable = table;
+    HostServiceTable* const hostServices = table->HostServices;
+    // A call inside another (through a service the body called) finds the
+    // proxy there already; the host's own table is the one saved before.
+    if (hostServices != ProxyServiceTableAddress()) {
+        SavedHostServices = hostServices;
     }
+    table->HostServices = ProxyServiceTableAddress();
+    HeldUpdates.BeginProcessingCall();
 
-    table->HostServices = SavedHostServices;
-    UpdateSuppressed = false;
+    // The hook's own frame-cache request asks for no frames of a body's:
+    // the count covers the step's frames and every body's request so far.
+    Entry<CacheRequestOffset>(ProxyServiceTable)(reinterpret_cast<uint32_t>(table),
+                                                 static_cast<uint32_t>(info->MaxWidth),
+                                                 static_cast<uint32_t>(info->MaxHeight), 0, 0);
+    PrepareBuffers(info->MaxHeight, info->LineBytes);
+    const int32_t result = Compute(table, info, entryInfo);
+
+    table->HostServices = hostServices;
+    HeldUpdates.EndProcessingCall();
     return result;
 }

@@ -1,5 +1,5 @@
-// The host's side of a carried service call: a worker's request message is
-// answered on the host's thread through the proxy table.
+// The host's side of a carried service call: a worker's call is made again on
+// the host's thread through the proxy table, and the answer posted back.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,8 @@
 #include "base/host_records.h"
 #include "workers/worker_channel.h"
 
-// Host's thread, during a parallel step: answers the request and posts the
-// answer to the worker. Returns false when the code is not a request.
-bool AnswerRequest(WorkerChannel& channel, int32_t code, uint32_t value, FilterTable* table,
-                   uint32_t hostHandle);
+// Host's thread, during a parallel step: `value` is the worker's message (the
+// address of its call record). Services 180 and 200 go out with the step's
+// FilterTable and HostHandle as their first two words, as for the main body.
+void AnswerServiceCall(WorkerChannel& channel, uint32_t value, FilterTable* table,
+                       uint32_t hostHandle);

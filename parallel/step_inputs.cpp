@@ -1,5 +1,6 @@
 #include "parallel/step_inputs.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "base/build_config.h"
@@ -7,8 +8,27 @@
 
 namespace {
 
+// The bytes of FrameProcInfo a step's copies carried that may differ from one
+// frame to the next by design, and so are not compared: Image, WorkImage,
+// Width and Height (one run), and Frame.
+struct ByteRange {
+    size_t begin;
+    size_t end;
+};
+constexpr ByteRange ComparedInfoBytes[] = {
+    {0, offsetof(FrameProcInfo, Image)},
+    {offsetof(FrameProcInfo, MaxWidth), offsetof(FrameProcInfo, Frame)},
+    {offsetof(FrameProcInfo, FrameCount), sizeof(FrameProcInfo)},
+};
+static_assert(offsetof(FrameProcInfo, WorkImage) == offsetof(FrameProcInfo, Image) + 4 &&
+                  offsetof(FrameProcInfo, Width) == offsetof(FrameProcInfo, WorkImage) + 4 &&
+                  offsetof(FrameProcInfo, Height) == offsetof(FrameProcInfo, Width) + 4 &&
+                  offsetof(FrameProcInfo, MaxWidth) == offsetof(FrameProcInfo, Height) + 4,
+              "Image to Height lie in one run");
+static_assert(offsetof(FrameProcInfo, FrameCount) == offsetof(FrameProcInfo, Frame) + 4);
+
 bool Kept = false;
-CallGeometry KeptGeometry = {};
+FrameProcInfo KeptInfo = {};
 int32_t KeptCountA = 0;
 int32_t KeptCountB = 0;
 int32_t KeptValuesA[ValueStoreCapacity] = {};
@@ -19,10 +39,15 @@ int32_t KeptBlockSize = 0;
 // takes new ones, which happens only when the host's DataBlockSize grows.
 PageBuffer KeptBlock;
 
-bool SameGeometry(const CallGeometry& a, const CallGeometry& b) {
-    return a.width == b.width && a.height == b.height && a.maxWidth == b.maxWidth &&
-           a.maxHeight == b.maxHeight && a.frameCount == b.frameCount &&
-           a.lineBytes == b.lineBytes && a.hostHandle == b.hostHandle;
+bool SameInfo(const FrameProcInfo& a, const FrameProcInfo& b) {
+    const auto* left = reinterpret_cast<const uint8_t*>(&a);
+    const auto* right = reinterpret_cast<const uint8_t*>(&b);
+    for (const ByteRange& range : ComparedInfoBytes) {
+        if (memcmp(left + range.begin, right + range.begin, range.end - range.begin) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CountFits(int32_t count) {
@@ -58,17 +83,12 @@ bool KeepBlock(const FilterTable& table) {
 
 }  // namespace
 
-CallGeometry GeometryOnEntry(const FrameProcInfo& info) {
-    return CallGeometry{info.Width,      info.Height,    info.MaxWidth,  info.MaxHeight,
-                        info.FrameCount, info.LineBytes, info.HostHandle};
-}
-
-bool KeepStepInputs(const FilterTable& table, const CallGeometry& geometry) {
+bool KeepStepInputs(const FilterTable& table, const FrameProcInfo& entryInfo) {
     Kept = false;
     if (!CountFits(table.ValueCountA) || !CountFits(table.ValueCountB)) {
         return false;
     }
-    KeptGeometry = geometry;
+    KeptInfo = entryInfo;
     KeptCountA = table.ValueCountA;
     KeptCountB = table.ValueCountB;
     if (KeptCountA > 0) {
@@ -81,8 +101,8 @@ bool KeepStepInputs(const FilterTable& table, const CallGeometry& geometry) {
     return Kept;
 }
 
-bool SameStepInputs(const FilterTable& table, const CallGeometry& geometry) {
-    if (!Kept || !SameGeometry(geometry, KeptGeometry) || table.ValueCountA != KeptCountA ||
+bool SameStepInputs(const FilterTable& table, const FrameProcInfo& entryInfo) {
+    if (!Kept || !SameInfo(entryInfo, KeptInfo) || table.ValueCountA != KeptCountA ||
         table.ValueCountB != KeptCountB || HasBlock(table) != KeptBlockFlag) {
         return false;
     }

@@ -3,7 +3,5 @@
 extern "C" {
 HostServiceTable* SavedHostServices = nullptr;
 }
-FilterTable* ProcessingFilterTable = nullptr;
+FilterTable* HostCallTable = nullptr;
 FilterTable* InitFilterTable = nullptr;
-int32_t CacheRequestHigh = 0;
-bool UpdateSuppressed = false;

@@ -8,11 +8,8 @@
 
 // The host's own service table. Read by the tail jump at 208, so C linkage.
 extern "C" HostServiceTable* SavedHostServices;
-// The FilterTable of the latest processing call; services 176 and 180 go out with it.
-extern FilterTable* ProcessingFilterTable;
+// The FilterTable of the host's call being served now, or of the latest one
+// (init, update or processing): services 176 and 180 go out with it.
+extern FilterTable* HostCallTable;
 // The FilterTable of the init call; workers' calls of service 144 go out with it.
 extern FilterTable* InitFilterTable;
-// Largest frame-cache count asked of the host so far; only grows.
-extern int32_t CacheRequestHigh;
-// Set while a processing call or the host's service 180 runs: updates are ignored then.
-extern bool UpdateSuppressed;

@@ -3,42 +3,43 @@
 #include <cstddef>
 #include <utility>
 
+#include "base/service_call.h"
+#include "proxy/frame_cache_request.h"
 #include "proxy/proxy_state.h"
+#include "proxy/update_hold.h"
 
 extern "C" void ProxyForward208();
 
 namespace {
 
-// Calls the host's entry at Offset with exactly the caller's arguments.
+// Calls the host's entry at Offset with exactly the caller's arguments. The
+// host may have sent an update during its service: once it has returned, an
+// update held meanwhile goes to the bodies, unless a step's workers are busy.
 template <int Offset, typename Seq>
 struct Forwarder;
 template <int Offset, std::size_t... I>
 struct Forwarder<Offset, std::index_sequence<I...>> {
     static uint32_t BRENNIK_CDECL Call(ServiceWord<I>... args) {
-        return HostEntry<Offset>(SavedHostServices)(args...);
+        const uint32_t result = HostEntry<Offset>(SavedHostServices)(args...);
+        HeldUpdates.DeliverIfIdle();
+        return result;
     }
 };
 
-// The frame-cache request goes to the host only when it asks for more frames
-// than any request before it; the mark is raised before the host answers.
-uint32_t BRENNIK_CDECL Forward176(uint32_t, uint32_t maxWidth, uint32_t maxHeight, uint32_t count,
-                                  uint32_t extra) {
-    const int32_t requested = static_cast<int32_t>(count);
-    if (CacheRequestHigh >= requested) {
-        return 1;
-    }
-    CacheRequestHigh = requested;
-    return HostEntry<CacheRequestOffset>(SavedHostServices)(
-        reinterpret_cast<uint32_t>(ProcessingFilterTable), maxWidth, maxHeight, count, extra);
+// A body's frame-cache request: the host is asked for enough frames for every
+// body at once.
+uint32_t BRENNIK_CDECL Forward176(uint32_t, uint32_t width, uint32_t height, uint32_t count,
+                                  uint32_t flags) {
+    const uint32_t result = RequestFrameCache(width, height, static_cast<int32_t>(count), flags);
+    HeldUpdates.DeliverIfIdle();
+    return result;
 }
 
-// While the host's service 180 runs, the host may call the update callback;
-// that call must not disturb the processing call in progress.
+// The host sees the table of the call it is serving, whatever the caller named.
 uint32_t BRENNIK_CDECL Forward180(uint32_t, uint32_t b, uint32_t c) {
-    UpdateSuppressed = true;
     const uint32_t result = HostEntry<Service180Offset>(SavedHostServices)(
-        reinterpret_cast<uint32_t>(ProcessingFilterTable), b, c);
-    UpdateSuppressed = false;
+        reinterpret_cast<uint32_t>(HostCallTable), b, c);
+    HeldUpdates.DeliverIfIdle();
     return result;
 }
 
@@ -66,3 +67,7 @@ constexpr ServiceTableLayout ProxyServiceTable = {
     BRENNIK_SERVICE_ENTRIES(BRENNIK_PROXY_ENTRY)
 #undef BRENNIK_PROXY_ENTRY
         {}};
+
+uint32_t CallProxyEntry(int offset, const uint32_t* words) {
+    return CallServiceEntry(EntryAt(ProxyServiceTableAddress(), offset), offset, words);
+}

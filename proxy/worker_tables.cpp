@@ -1,165 +1,108 @@
+// The eight worker tables: every entry of table k is a stub of two
+// instructions that names slot k and the entry's offset and jumps to one
+// common stub, which hands the call to ServeWorkerTableCall.
+//
+// An entry's stub, WorkerThunk_<slot>_<offset>. Stack on entry:
+//   [esp]      return address into the body
+//   [esp + 4]  the body's first argument, then the rest, as many as it pushed
+//     movl $(slot << 16 | offset), %eax   eax is free under cdecl
+//     jmp  WorkerThunkCommon              the stack is untouched
+//
+// WorkerThunkCommon. Stack on entry as above, eax the tag:
+//     leal 4(%esp), %edx                  edx: where the body's arguments lie
+//     pushl %edx
+//     pushl %eax
+//     call ServeWorkerTableCall           cdecl (tag, args); result in eax
+//     addl $8, %esp
+//     ret                                 the body removes its own arguments
+// Nothing is read beyond the words the entry takes (208: AnyWordsCarried), and
+// the stubs keep every register cdecl asks a callee to keep.
 #include "proxy/worker_tables.h"
 
-#include <array>
-#include <cstddef>
-#include <iterator>
-#include <utility>
+#include <type_traits>
 
 #include "base/build_config.h"
 #include "base/service_table.h"
-#include "proxy/proxy_state.h"
-#include "proxy/proxy_table.h"
-#include "workers/frame_worker.h"
+#include "proxy/worker_calls.h"
+
+// The stubs are named by slot and offset, slots 0 to 7.
+static_assert(MaxWorkerSlots == 8);
+#define BRENNIK_FOR_EACH_SLOT(X, offset) \
+    X(0, offset)                         \
+    X(1, offset) X(2, offset) X(3, offset) X(4, offset) X(5, offset) X(6, offset) X(7, offset)
+
+#define BRENNIK_STUB_TEXT(slot, offset)     \
+    "_WorkerThunk_" #slot "_" #offset       \
+    ":\n"                                   \
+    "    movl $(" #slot " << 16 | " #offset \
+    "), %eax\n"                             \
+    "    jmp _WorkerThunkCommon\n"
+#define BRENNIK_ENTRY_STUBS_TEXT(offset, argc) BRENNIK_FOR_EACH_SLOT(BRENNIK_STUB_TEXT, offset)
+
+// The tag the stubs build must be the one the dispatcher reads.
+static_assert(WorkerCallTag(7, 228) == (7u << 16 | 228u));
+
+__asm__(
+    ".text\n"
+    "_WorkerThunkCommon:\n"
+    "    leal 4(%esp), %edx\n"
+    "    pushl %edx\n"
+    "    pushl %eax\n"
+    "    call _ServeWorkerTableCall\n"
+    "    addl $8, %esp\n"
+    "    ret\n" BRENNIK_SERVICE_ENTRIES(BRENNIK_ENTRY_STUBS_TEXT));
+
+#undef BRENNIK_ENTRY_STUBS_TEXT
+#undef BRENNIK_STUB_TEXT
 
 namespace {
 
-// What an entry of a worker table does:
-// Carried: a marshalling thunk hands the call to the body instance of its
-//   worker, which carries it to the host's thread (target: the BodyInstance
-//   method that forwards it).
-// Direct: calls the host's own entry right here, on the worker's thread.
-// Local: answered on the worker's thread without the host.
-enum class EntryKind { Carried, Direct, Local };
+// The stubs, declared with their entry's own function type.
+template <int Offset>
+using StubFunction = std::remove_pointer_t<ServiceSlotAt<Offset>>;
 
-// Once its worker's channel has stopped, a copy's body runs only on the host's
-// thread (its exit callback), and nobody would answer a request there: a
-// carried call is then served right away.
-// Proxy: as the host's thread serves a carried one, through the proxy table.
-// Zero: 0, as for a copy without an owner; 180 and 200 name the processing
-//   call being served, and there is none.
-// None: not a carried entry.
-enum class WhenStopped { Proxy, Zero, None };
+}  // namespace
 
-uint32_t BRENNIK_CDECL Direct128(uint32_t a, uint32_t b, uint32_t c) {
-    return HostEntry<Service128Offset>(SavedHostServices)(a, b, c);
-}
+#define BRENNIK_DECLARE_STUB(slot, offset) \
+    extern "C" StubFunction<offset> WorkerThunk_##slot##_##offset;
+#define BRENNIK_DECLARE_ENTRY_STUBS(offset, argc) \
+    BRENNIK_FOR_EACH_SLOT(BRENNIK_DECLARE_STUB, offset)
+BRENNIK_SERVICE_ENTRIES(BRENNIK_DECLARE_ENTRY_STUBS)
+#undef BRENNIK_DECLARE_ENTRY_STUBS
+#undef BRENNIK_DECLARE_STUB
 
-// The host must see the table it initialised, not a worker's private copy.
-uint32_t BRENNIK_CDECL Direct144(uint32_t, uint32_t b, uint32_t c, uint32_t d) {
-    return HostEntry<Service144Offset>(SavedHostServices)(
-        reinterpret_cast<uint32_t>(InitFilterTable), b, c, d);
-}
+namespace {
 
-// The processing hook asks the host for every worker's frames at once.
-uint32_t BRENNIK_CDECL Local176(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
-    return 1;
-}
-
-// Runs the caller's function right here, on the worker's thread.
-uint32_t BRENNIK_CDECL Local204(uint32_t function, uint32_t b, uint32_t c) {
-    reinterpret_cast<ServiceFn<4>>(function)(0, 1, b, c);
-    return 1;
-}
-
-using B = BodyInstance;
-
-// The eleven entries a worker's body may call: offset, kind, target, and what
-// a carried one answers once its channel has stopped. Every other entry of a
-// worker table is null. Each line names its own offset, so the order of the
-// lines means nothing and no entry can land in another's place.
-// clang-format off
-#define BRENNIK_WORKER_ENTRIES(X)                                  \
-    X(Service20Offset,    Carried, &B::Forward20,  Proxy)          \
-    X(Service92Offset,    Carried, &B::Forward92,  Proxy)          \
-    X(Service100Offset,   Carried, &B::Forward100, Proxy)          \
-    X(Service112Offset,   Carried, &B::Forward112, Proxy)          \
-    X(Service128Offset,   Direct,  &Direct128,     None)           \
-    X(Service144Offset,   Direct,  &Direct144,     None)           \
-    /* 168 travels as a request for 180, carrying only its third argument. */ \
-    X(Service168Offset,   Carried, &B::Forward180, Zero)           \
-    X(CacheRequestOffset, Local,   &Local176,      None)           \
-    X(Service180Offset,   Carried, &B::Forward180, Zero)           \
-    X(FrameServiceOffset, Carried, &B::Forward200, Zero)           \
-    X(RunFunctionOffset,  Local,   &Local204,      None)
-// clang-format on
-
-// How many words a BodyInstance forwarding method takes.
-template <typename... Args>
-constexpr std::size_t ArityOf(uint32_t (B::*)(Args...)) {
-    return sizeof...(Args);
-}
-
-// Calls the method with the first words of the call, as many as it takes.
-template <auto Method, std::size_t... J>
-uint32_t CallWithFirst(B& body, const uint32_t* words, std::index_sequence<J...>) {
-    return (body.*Method)(words[J]...);
-}
-
-// A marshalling thunk with the entry's own argument count: hands the call to
-// the body instance of worker Slot, read from the slot at every call.
-template <int Slot, int Offset, auto Method, WhenStopped Stopped, typename Words>
-struct CarriedThunk;
-template <int Slot, int Offset, auto Method, WhenStopped Stopped, std::size_t... I>
-struct CarriedThunk<Slot, Offset, Method, Stopped, std::index_sequence<I...>> {
-    static uint32_t BRENNIK_CDECL Call(ServiceWord<I>... args) {
-        FrameWorker* worker = WorkerSlots[Slot];
-        if (!worker->channel.started()) {
-            if constexpr (Stopped == WhenStopped::Proxy) {
-                return Entry<Offset>(ProxyServiceTable)(args...);
-            } else {
-                return 0;
-            }
-        }
-        const uint32_t words[] = {args...};
-        return CallWithFirst<Method>(worker->body, words,
-                                     std::make_index_sequence<ArityOf(Method)>());
-    }
-};
-
-template <int Slot, int Offset, EntryKind Kind, auto Target, WhenStopped Stopped>
-constexpr ServiceSlotAt<Offset> MakeEntry() {
-    static_assert((Kind == EntryKind::Carried) == (Stopped != WhenStopped::None),
-                  "a carried entry, and only a carried one, says what it answers when stopped");
-    if constexpr (Kind == EntryKind::Carried) {
-        static_assert(ArityOf(Target) <= ServiceArgCount(Offset),
-                      "a carried entry passes on at most the words its caller gave");
-        return &CarriedThunk<Slot, Offset, Target, Stopped,
-                             std::make_index_sequence<ServiceArgCount(Offset)>>::Call;
-    } else {
-        // A direct or local entry is a function of exactly the entry's type.
-        return Target;
-    }
-}
+// The stubs of one entry, by slot.
+template <int Offset>
+struct EntryStubs;
+#define BRENNIK_STUB_ADDRESS(slot, offset) &WorkerThunk_##slot##_##offset,
+#define BRENNIK_ENTRY_STUB_LIST(offset, argc)                             \
+    template <>                                                           \
+    struct EntryStubs<offset> {                                           \
+        static constexpr ServiceSlotAt<offset> bySlot[MaxWorkerSlots] = { \
+            BRENNIK_FOR_EACH_SLOT(BRENNIK_STUB_ADDRESS, offset)};         \
+    };
+BRENNIK_SERVICE_ENTRIES(BRENNIK_ENTRY_STUB_LIST)
+#undef BRENNIK_ENTRY_STUB_LIST
+#undef BRENNIK_STUB_ADDRESS
 
 template <int Slot>
 constexpr ServiceTableLayout MakeWorkerTable() {
     ServiceTableLayout table{};
-#define BRENNIK_WORKER_ENTRY(offset, kind, target, stopped) \
-    Entry<offset>(table) = MakeEntry<Slot, offset, EntryKind::kind, target, WhenStopped::stopped>();
-    BRENNIK_WORKER_ENTRIES(BRENNIK_WORKER_ENTRY)
+#define BRENNIK_WORKER_ENTRY(offset, argc) Entry<offset>(table) = EntryStubs<offset>::bySlot[Slot];
+    BRENNIK_SERVICE_ENTRIES(BRENNIK_WORKER_ENTRY)
 #undef BRENNIK_WORKER_ENTRY
     return table;
 }
 
-template <std::size_t... Slot>
-constexpr std::array<ServiceTableLayout, sizeof...(Slot)> MakeWorkerTables(
-    std::index_sequence<Slot...>) {
-    return {MakeWorkerTable<Slot>()...};
-}
-
-constexpr auto WorkerServiceTables = MakeWorkerTables(std::make_index_sequence<MaxWorkerSlots>());
-
-// Eleven entries filled, and no two lines of the list on one offset (the
-// later would silently replace the earlier).
-#define BRENNIK_WORKER_OFFSET(offset, kind, target, stopped) offset,
-constexpr int ListedOffsets[] = {BRENNIK_WORKER_ENTRIES(BRENNIK_WORKER_OFFSET)};
-#undef BRENNIK_WORKER_OFFSET
-constexpr bool OffsetsDistinct() {
-    for (const int a : ListedOffsets) {
-        int seen = 0;
-        for (const int b : ListedOffsets) {
-            seen += a == b ? 1 : 0;
-        }
-        if (seen != 1) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(std::size(ListedOffsets) == 11);
-static_assert(OffsetsDistinct(), "two entries of the worker list name one offset");
+constexpr ServiceTableLayout WorkerServiceTables[MaxWorkerSlots] = {
+    MakeWorkerTable<0>(), MakeWorkerTable<1>(), MakeWorkerTable<2>(), MakeWorkerTable<3>(),
+    MakeWorkerTable<4>(), MakeWorkerTable<5>(), MakeWorkerTable<6>(), MakeWorkerTable<7>()};
 
 }  // namespace
+
+#undef BRENNIK_FOR_EACH_SLOT
 
 HostServiceTable* WorkerServiceTableAddress(int slot) {
     return reinterpret_cast<HostServiceTable*>(

@@ -1,5 +1,6 @@
 // The service tables of the bodies that run on worker threads, one per worker
-// slot. Eleven entries are filled; every other entry is null.
+// slot. Every entry of every table is filled: see proxy/worker_calls.h for
+// what a call of one does.
 #pragma once
 
 #include "base/host_records.h"

@@ -6,22 +6,8 @@
 #include "base/module_handles.h"
 #include "base/plugin_state.h"
 #include "lifecycle/lifecycle_hooks.h"
-#include "parallel/process_hook.h"
-#include "shell/aux_hooks.h"
-
-namespace {
-
-// Keeps the body's callback aside and puts the hook in its field, but only
-// where the body has one: a missing callback must stay missing for the host.
-template <typename Fn>
-void InterposeIfPresent(Fn& field, Fn& saved, Fn hook) {
-    if (field != nullptr) {
-        saved = field;
-        field = hook;
-    }
-}
-
-}  // namespace
+#include "proxy/update_hold.h"
+#include "shell/body_interposition.h"
 
 extern "C" FilterTable* BRENNIK_CDECL GetFilterTable() {
     if (BodyLoaded) {
@@ -41,22 +27,17 @@ extern "C" FilterTable* BRENNIK_CDECL GetFilterTable() {
     if (table == nullptr) {
         FatalError(FatalBodyNullTable, nullptr);
     }
-
-    InterposeIfPresent(table->ProcessCallback, SavedProcessCallback, &ProcessHook);
-
-    SavedInitCallback = table->InitCallback;
-    SavedExitCallback = table->ExitCallback;
-    SavedUpdateCallback = table->UpdateCallback;
-    table->InitCallback = &InitHook;
-    table->ExitCallback = &ExitHook;
-    table->UpdateCallback = &UpdateHook;
-
-#define BRENNIK_INTERPOSE_AUX(n, offset, argc) \
-    InterposeIfPresent(table->AuxCallback##n, SavedAuxCallback##n, AuxHook##n);
-    BRENNIK_AUX_CALLBACKS(BRENNIK_INTERPOSE_AUX)
-#undef BRENNIK_INTERPOSE_AUX
-
-    table->Flags |= FlagInterposed;
+    // An update held during a processing call is delivered as the update
+    // hook delivers one.
+    HeldUpdates.SetDelivery(&DeliverUpdate);
+    InterposeHooks(table);
     BodyTable = table;
     return table;
+}
+
+void ReleaseBodyAtUnload() {
+    if (BodyTable != nullptr) {
+        RestoreBodyCallbacks(BodyTable);
+    }
+    FreeBodyModuleAfterUnload();
 }

@@ -5,3 +5,7 @@
 #include "base/host_records.h"
 
 extern "C" FilterTable* BRENNIK_CDECL GetFilterTable();
+
+// When the host frees the plug-in (under the loader's lock): the body's table
+// gets its own callbacks back and the body is freed once the lock is released.
+void ReleaseBodyAtUnload();

@@ -9,7 +9,6 @@
 #include "base/plugin_state.h"
 #include "workers/body_check.h"
 #include "workers/copy_identity.h"
-#include "workers/host_requests.h"
 
 namespace {
 
@@ -24,22 +23,23 @@ void CopyValues(int32_t* store, const int32_t* values, int32_t count, FatalCode 
     }
 }
 
+uint32_t Word(const void* address) {
+    return reinterpret_cast<uint32_t>(address);
+}
+
 }  // namespace
 
-void BodyInstance::Setup(uint32_t source, HostRequests* newOwner, HostServiceTable* services) {
-    owner = newOwner;
-    copyModule.Reset(nullptr);
+void BodyInstance::SetUpMainBody(const FilterTable& hostTable, HostServiceTable* services) {
+    copyModule.Reset();
+    sourceTable = const_cast<FilterTable*>(&hostTable);
+    tableCopy = hostTable;
+    tableCopy.HostServices = services;
+    tableCopy.ProcessCallback = SavedProcessCallback;
+}
+
+void BodyInstance::LoadCopy(int slot, HostServiceTable* services) {
+    copyModule.Reset();
     sourceTable = nullptr;
-
-    if (!IsWorkerIndex(source)) {
-        sourceTable = reinterpret_cast<FilterTable*>(source);
-        tableCopy = *sourceTable;
-        tableCopy.HostServices = services;
-        tableCopy.ProcessCallback = SavedProcessCallback;
-        return;
-    }
-
-    const int slot = static_cast<int>(source);
     char name[32];
     snprintf(name, sizeof name, BodyCopyNameFormat, slot + 1);
     RequireCopyIsMainBody(name);
@@ -102,41 +102,10 @@ void BodyInstance::Unload() {
         sourceTable->ExitCallback(&tableCopy);
     }
     sourceTable = nullptr;
-    copyModule.Reset(nullptr);
+    copyModule.Reset();
 }
 
-uint32_t BodyInstance::Forward180(uint32_t a, uint32_t b, uint32_t c) {
-    return owner != nullptr ? owner->Request180(a, b, c) : 0;
-}
-
-uint32_t BodyInstance::Forward200(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e) {
-    return owner != nullptr ? owner->Request200(a, b, c, d, e) : 0;
-}
-
-uint32_t BodyInstance::Forward20(uint32_t a) {
-    if (owner == nullptr) {
-        FatalError(FatalNoOwner20, nullptr);
-    }
-    return owner->Request20(a);
-}
-
-uint32_t BodyInstance::Forward92(uint32_t a, uint32_t b) {
-    if (owner == nullptr) {
-        FatalError(FatalNoOwner92, nullptr);
-    }
-    return owner->Request92(a, b);
-}
-
-uint32_t BodyInstance::Forward100(uint32_t a) {
-    if (owner == nullptr) {
-        FatalError(FatalNoOwner100, nullptr);
-    }
-    return owner->Request100(a);
-}
-
-uint32_t BodyInstance::Forward112(uint32_t a, uint32_t b, uint32_t c) {
-    if (owner == nullptr) {
-        FatalError(FatalNoOwner112, nullptr);
-    }
-    return owner->Request112(a, b, c);
+bool BodyInstance::IsPrivateTable(uint32_t word) const {
+    // Worker 0's source is the host's own table: only its copy is private.
+    return word == Word(&tableCopy) || (copyModule.valid() && word == Word(sourceTable));
 }

@@ -9,19 +9,15 @@
 #include "base/host_records.h"
 #include "base/owners.h"
 
-class HostRequests;
-
-// Setup's source is either a FilterTable address (worker 0) or a worker index.
-// Indexes are small; every address lies above them.
-constexpr bool IsWorkerIndex(uint32_t source) {
-    return source <= 100;
-}
-
 class BodyInstance {
   public:
-    // Host's thread, at init. `services` is the table the body will call: worker
-    // 0's copy of the main table gets it, a numbered copy's own table too.
-    void Setup(uint32_t source, HostRequests* newOwner, HostServiceTable* services);
+    // Host's thread, at init: worker 0 takes a copy of the host's table, as the
+    // main body's init left it, with the body's own processing callback in it.
+    // `services` is the table its body will call.
+    void SetUpMainBody(const FilterTable& hostTable, HostServiceTable* services);
+    // Host's thread, at init: worker `slot` (1 .. WorkerCount - 1) checks, loads
+    // and checks its numbered copy; the copy's own table gets `services` too.
+    void LoadCopy(int slot, HostServiceTable* services);
     // The worker's thread, for the init, update and processing commands.
     void RunInit();
     int32_t RunUpdate(FilterTable* hostTable, int32_t argument);
@@ -30,14 +26,10 @@ class BodyInstance {
     // the copy's exit callback runs here.
     void Unload();
 
-    // The body's carried service calls, on the way to the owning worker: on
-    // the worker's thread, from the worker tables' thunks.
-    uint32_t Forward180(uint32_t a, uint32_t b, uint32_t c);
-    uint32_t Forward200(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e);
-    uint32_t Forward20(uint32_t a);
-    uint32_t Forward92(uint32_t a, uint32_t b);
-    uint32_t Forward100(uint32_t a);
-    uint32_t Forward112(uint32_t a, uint32_t b, uint32_t c);
+    // Any thread: whether a word a body passed names one of this instance's
+    // own FilterTables (the copy its callbacks receive, or a copy module's own
+    // record), which the host does not know.
+    bool IsPrivateTable(uint32_t word) const;
 
     // First, so that the instance's address is the table its body receives.
     FilterTable tableCopy;
@@ -45,7 +37,6 @@ class BodyInstance {
     FilterTable* sourceTable = nullptr;
     int32_t valuesAStore[ValueStoreCapacity];
     int32_t valuesBStore[ValueStoreCapacity];
-    HostRequests* owner = nullptr;
 
   private:
     void RefreshValues(const FilterTable& hostTable);

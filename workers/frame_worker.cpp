@@ -18,7 +18,9 @@ alignas(FrameWorker) unsigned char WorkerRooms[WorkerCount][sizeof(FrameWorker)]
 
 void PlaceWorkers() {
     for (int k = 0; k < WorkerCount; ++k) {
-        WorkerSlots[k] = new (WorkerRooms[k]) FrameWorker();
+        if (WorkerSlots[k] == nullptr) {
+            WorkerSlots[k] = new (WorkerRooms[k]) FrameWorker();
+        }
     }
 }
 
@@ -30,33 +32,20 @@ void RemoveWorker(int slot) {
     }
 }
 
-FrameWorker& RequireWorker(int slot) {
-    FrameWorker* worker = WorkerSlots[slot];
-    if (worker == nullptr) {
-        FatalError(FatalNoWorker, nullptr);
-    }
-    return *worker;
-}
-
-void FrameWorker::SendInit() {
+void FrameWorker::SendInit(FilterTable* table) {
+    hostTable_ = table;
     channel.SendToWorker(CodeInit, 0);
-    // Nobody answers requests while init runs: a request here would leave both
-    // sides waiting for ever.
-    if (channel.hostCode != CodeInit) {
-        FatalError(FatalRequestInInit, nullptr);
-    }
 }
 
 int32_t FrameWorker::SendUpdate(FilterTable* table, int32_t argument) {
+    hostTable_ = table;
     const uint32_t pair[2] = {reinterpret_cast<uint32_t>(table), static_cast<uint32_t>(argument)};
     channel.SendToWorker(CodeUpdate, reinterpret_cast<uint32_t>(pair));
-    if (channel.hostCode != CodeUpdate) {
-        FatalError(FatalRequestInUpdate, nullptr);
-    }
     return static_cast<int32_t>(channel.hostValue);
 }
 
 void FrameWorker::PostProcess(FilterTable* table, FrameProcInfo* info) {
+    hostTable_ = table;
     processPacket = {table, info};
     channel.PostToWorker(CodeProcess, reinterpret_cast<uint32_t>(&processPacket));
 }
@@ -64,12 +53,14 @@ void FrameWorker::PostProcess(FilterTable* table, FrameProcInfo* info) {
 void FrameWorker::HandleCommand() {
     const int32_t code = channel.workerCode;
     const uint32_t value = channel.workerValue;
+    runningCommand_ = code;
     switch (code) {
-        case CodeService180:
+        case CodeServiceCall:
             FatalError(FatalCommandIsRequest, nullptr);
         case CodeProcess: {
             const auto* packet = reinterpret_cast<const ProcessPacket*>(value);
             const int32_t result = body.RunProcess(packet->table, packet->info);
+            runningCommand_ = CodeStop;
             channel.PostToHost(CodeProcess, static_cast<uint32_t>(result));
             return;
         }
@@ -77,11 +68,13 @@ void FrameWorker::HandleCommand() {
             const auto* pair = reinterpret_cast<const uint32_t*>(value);
             const int32_t result = body.RunUpdate(reinterpret_cast<FilterTable*>(pair[0]),
                                                   static_cast<int32_t>(pair[1]));
+            runningCommand_ = CodeStop;
             channel.PostToHost(CodeUpdate, static_cast<uint32_t>(result));
             return;
         }
         case CodeInit:
             body.RunInit();
+            runningCommand_ = CodeStop;
             channel.PostToHost(CodeInit, 0);
             return;
         default:
@@ -89,37 +82,10 @@ void FrameWorker::HandleCommand() {
     }
 }
 
-uint32_t FrameWorker::Carry(int32_t code, uint32_t value, int32_t wrongAnswer) {
-    channel.SendToHost(code, value);
-    if (channel.workerCode != code) {
-        FatalError(wrongAnswer, nullptr);
+uint32_t FrameWorker::CarryCall(const ServiceCallRecord& call) {
+    channel.SendToHost(CodeServiceCall, reinterpret_cast<uint32_t>(&call));
+    if (channel.workerCode != CodeServiceCall) {
+        FatalError(FatalCallAnswer, nullptr);
     }
     return channel.workerValue;
-}
-
-uint32_t FrameWorker::Request180(uint32_t, uint32_t, uint32_t c) {
-    return Carry(CodeService180, c, FatalAnswer180);
-}
-
-uint32_t FrameWorker::Request200(uint32_t, uint32_t, uint32_t c, uint32_t d, uint32_t e) {
-    const uint32_t record[3] = {c, d, e};
-    return Carry(CodeService200, reinterpret_cast<uint32_t>(record), FatalAnswer200);
-}
-
-uint32_t FrameWorker::Request20(uint32_t a) {
-    return Carry(CodeService20, a, FatalAnswer20);
-}
-
-uint32_t FrameWorker::Request92(uint32_t a, uint32_t b) {
-    const uint32_t record[2] = {a, b};
-    return Carry(CodeService92, reinterpret_cast<uint32_t>(record), FatalAnswer92);
-}
-
-uint32_t FrameWorker::Request100(uint32_t a) {
-    return Carry(CodeService100, a, FatalAnswer100);
-}
-
-uint32_t FrameWorker::Request112(uint32_t a, uint32_t b, uint32_t c) {
-    const uint32_t record[3] = {a, b, c};
-    return Carry(CodeService112, reinterpret_cast<uint32_t>(record), FatalAnswer112);
 }

@@ -32,7 +32,7 @@ void WorkerChannel::Start(CommandHandler* commandHandler) {
     ResetEvent(workerEvent.get());
     ResetEvent(hostEvent.get());
 
-    const uintptr_t thread = _beginthreadex(nullptr, 0, &ThreadEntry, this, 0, nullptr);
+    const uintptr_t thread = _beginthreadex(nullptr, 0, &ThreadEntry, this, 0, &threadId);
     threadHandle.Reset(reinterpret_cast<HANDLE>(thread));
     if (!threadHandle.valid()) {
         FatalError(FatalThreadStart, nullptr);
@@ -50,8 +50,13 @@ void WorkerChannel::Stop() {
     SendToWorker(CodeStop, 0);
     WaitForSingleObject(threadHandle.get(), INFINITE);
     threadHandle.Reset();
+    threadId = 0;
     workerEvent.Reset();
     hostEvent.Reset();
+}
+
+bool WorkerChannel::OnWorkerThread() const {
+    return threadHandle.valid() && GetCurrentThreadId() == threadId;
 }
 
 void WorkerChannel::PostToWorker(int32_t code, uint32_t value) {

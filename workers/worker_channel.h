@@ -32,10 +32,15 @@ class WorkerChannel {
     void SendToHost(int32_t code, uint32_t value);
 
     bool started() const { return threadHandle.valid(); }
+    // Any thread: whether the caller is this channel's worker thread.
+    bool OnWorkerThread() const;
 
     KernelHandle hostEvent;    // worker -> host: hostCode and hostValue are ready
     KernelHandle workerEvent;  // host -> worker: workerCode and workerValue are ready
     KernelHandle threadHandle;
+    // Kept so that a call can tell whether it runs on the worker thread: only
+    // there may it wait for the host's thread (on any other it would wait for ever).
+    unsigned threadId = 0;
     int32_t workerCode = 0;
     int32_t hostCode = 0;
     uint32_t workerValue = 0;

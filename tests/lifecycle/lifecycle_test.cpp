@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "base/service_table.h"
 #include "standin/process_stats.h"
@@ -50,7 +51,10 @@ TEST_P(Lifecycle, InitGivesEveryCopyItsOwnWorkerAndTableAndLeavesWorkerZeroAlone
     EXPECT_EQ(main->lastInit.threadId, s.hostThread());
     EXPECT_EQ(main->lastInit.table, s.host().Table());
     EXPECT_EQ(main->lastInit.moduleHandle, main->module) << "ModuleHandle before the body's init";
-    EXPECT_EQ(main->lastInit.hostServices, s.host().ServiceTablePointer());
+    // The main body's init sees Brennik's proxy, so that a frame-cache request
+    // it makes is seen; the host's own table is back once it has returned.
+    EXPECT_TRUE(s.InPlugin(main->lastInit.hostServices));
+    EXPECT_EQ(s.host().Table()->HostServices, s.host().ServiceTablePointer());
 
     std::set<HostServiceTable*> tables;
     std::set<uint32_t> threads;
@@ -117,8 +121,13 @@ TEST_P(Lifecycle, EachCopyIsInitialisedBeforeTheNextWorkerStarts) {
     ASSERT_EQ(seen.size(), static_cast<size_t>(N() - 1));
     const std::vector<standin::ServiceCall> calls144 = s.host().Log().ByOffset(Service144Offset);
     ASSERT_EQ(calls144.size(), static_cast<size_t>(N() - 1));
-    EXPECT_EQ(s.host().Log().Count(CacheRequestOffset), 0u)
-        << "a worker's frame-cache request reached the host";
+    // Each copy's frame-cache request waits for its init to return; the host
+    // is then asked, on its own thread, for as many frames for every body:
+    // once, since every copy asks for the same count.
+    const std::vector<standin::ServiceCall> calls176 = s.host().Log().ByOffset(CacheRequestOffset);
+    ASSERT_EQ(calls176.size(), 1u);
+    EXPECT_EQ(calls176[0].threadId, s.hostThread());
+    EXPECT_EQ(calls176[0].args[3], static_cast<uint32_t>(N() * (InitServiceBase + 2) + N() + 4));
     for (int k = 2; k <= N(); ++k) {
         SCOPED_TRACE("copy " + std::to_string(k));
         const BodyProbe* copy = s.Copy(k);
@@ -182,7 +191,9 @@ TEST_P(Lifecycle, ExitEndsEveryWorkerAndFreesEveryModule) {
     for (const auto& w : workers) {
         EXPECT_TRUE(w->Ended());
     }
-    EXPECT_EQ(GetModuleHandleA(s.File("tarvex.dll").c_str()), nullptr);
+    // The host may still read the table it was given: the main body stays
+    // until the plug-in itself is freed.
+    EXPECT_NE(GetModuleHandleA(s.File("tarvex.dll").c_str()), nullptr);
     for (int k = 2; k <= N(); ++k) {
         EXPECT_EQ(GetModuleHandleA(s.CopyFile(k).c_str()), nullptr) << "copy " << k;
     }
@@ -216,8 +227,7 @@ TEST_P(Lifecycle, CopiesExitOnTheHostThreadOnceTheirWorkersHaveEnded) {
 
 // A copy's exit runs on the host's thread after its worker has ended, and
 // may call any service its table carries: nobody waits on a stopped channel,
-// the host's thread answers there and then (180 and 200, which name a
-// processing call, as for a copy without an owner).
+// the host's thread answers there and then, as it would answer the body alone.
 TEST_P(Lifecycle, CopysExitIsAnsweredOnTheHostThreadForEveryCarriedService) {
     constexpr uint32_t carried =
         Service20 | Service92 | Service100 | Service112 | Service168 | Service180 | Service200;
@@ -235,6 +245,7 @@ TEST_P(Lifecycle, CopysExitIsAnsweredOnTheHostThreadForEveryCarriedService) {
         EXPECT_EQ(s.Exit(), ExitResult);
     }
     const uint32_t b = ExitServiceBase;
+    const uint32_t table = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(s.host().Table()));
     const struct {
         int bit;  // index in ProbeServices::results
         int offset;
@@ -242,7 +253,9 @@ TEST_P(Lifecycle, CopysExitIsAnsweredOnTheHostThreadForEveryCarriedService) {
     } answered[] = {{0, Service20Offset, {b}},
                     {1, Service92Offset, {b, b + 1}},
                     {2, Service100Offset, {b}},
-                    {3, Service112Offset, {b, b + 1, b + 2}}};
+                    {3, Service112Offset, {b, b + 1, b + 2}},
+                    {6, Service168Offset, {b, b + 1, b + 2, b + 3}},
+                    {8, Service180Offset, {table, 0, b}}};
     for (size_t i = 0; i < copies.size(); ++i) {
         SCOPED_TRACE("copy " + std::to_string(i + 2));
         ASSERT_EQ(copies[i]->exitCalls, 1);
@@ -254,12 +267,10 @@ TEST_P(Lifecycle, CopysExitIsAnsweredOnTheHostThreadForEveryCarriedService) {
                       static_cast<int32_t>(s.host().Services().FormulaAnswer(a.offset, a.args)))
                 << "offset " << a.offset;
         }
-        EXPECT_EQ(seen.results[6], 0) << "168";
-        EXPECT_EQ(seen.results[8], 0) << "180";
-        EXPECT_EQ(seen.results[9], 0) << "200";
     }
-    // The main body's exit reaches the host's own table; each copy's carried
-    // calls reach it on the host's thread, except 168, 180 and 200.
+    // The main body's exit reaches the host's own table; each copy's calls
+    // reach it on the host's thread, the frame service's too (for frame 0,
+    // the seed of an exit).
     for (const auto& a : answered) {
         const std::vector<standin::ServiceCall> calls = s.host().Log().ByOffset(a.offset);
         ASSERT_EQ(calls.size(), static_cast<size_t>(N())) << "offset " << a.offset;
@@ -268,9 +279,12 @@ TEST_P(Lifecycle, CopysExitIsAnsweredOnTheHostThreadForEveryCarriedService) {
             EXPECT_EQ(call.args, a.args);
         }
     }
-    for (int offset : {Service168Offset, Service180Offset, FrameServiceOffset}) {
-        EXPECT_EQ(s.host().Log().Count(offset), 1u)
-            << "offset " << offset << ": the main body only";
+    const std::vector<standin::ServiceCall> frames = s.host().Log().ByOffset(FrameServiceOffset);
+    ASSERT_EQ(frames.size(), static_cast<size_t>(N()));
+    for (const standin::ServiceCall& call : frames) {
+        EXPECT_EQ(call.threadId, s.hostThread());
+        EXPECT_EQ(call.args.at(0), table);
+        EXPECT_EQ(call.args.at(2), 0u);
     }
 }
 
@@ -286,18 +300,31 @@ TEST_P(Lifecycle, HooksKeepTheirOrderAcrossEveryModule) {
     journal.Shared().ownTable100 = OwnMark;
     journal.Shared().markCopyResults = 1;
     const int n = N();
-    Session s(n);
-    const uint32_t threadsBefore = standin::ThreadCount();
-    s.Init();
-    s.host().Process(0);  // a step: worker 0's thread shows in the main body's probe
-    std::vector<void*> modules = {s.Main()->module};
-    std::vector<uint32_t> workers = {LastProcess(*s.Main()).threadId};
-    for (int k = 2; k <= n; ++k) {
-        modules.push_back(s.Copy(k)->module);
-        workers.push_back(s.Copy(k)->lastInit.threadId);
+    std::vector<void*> modules;
+    std::vector<uint32_t> workers;
+    int32_t updateResult = 0;
+    int32_t exitResult = 0;
+    uint32_t threadsBefore = 0;
+    std::string body;
+    {
+        Session s(n);
+        body = s.File("tarvex.dll");
+        threadsBefore = standin::ThreadCount();
+        s.Init();
+        s.host().Process(0);  // a step: worker 0's thread shows in the main body's probe
+        modules = {s.Main()->module};
+        workers = {LastProcess(*s.Main()).threadId};
+        for (int k = 2; k <= n; ++k) {
+            modules.push_back(s.Copy(k)->module);
+            workers.push_back(s.Copy(k)->lastInit.threadId);
+        }
+        updateResult = s.host().Update(5).value_or(0);
+        exitResult = s.Exit().value_or(0);
+        EXPECT_EQ(journal.SequenceOf(JournalUnload, modules[0]), -1)
+            << "the main body must outlive the exit call";
     }
-    const int32_t updateResult = s.host().Update(5).value_or(0);
-    const int32_t exitResult = s.Exit().value_or(0);
+    // The plug-in is freed: the main body goes too, once the loader's lock is free.
+    ASSERT_TRUE(fixture::UnloadedWithin(body, 10000));
     ASSERT_FALSE(journal.Overflowed());
 
     auto seq = [&](JournalKind kind, int k) { return journal.SequenceOf(kind, modules[k]); };
@@ -363,11 +390,11 @@ TEST_P(Lifecycle, BodyWithoutLifecycleCallbacksStillRunsOnEveryWorker) {
         EXPECT_EQ(s.Copy(2)->processCalls, 2) << "the update must empty the cache";
         EXPECT_EQ(s.Exit(), 1);
         EXPECT_EQ(standin::ThreadCount(), threadsBefore);
-        EXPECT_EQ(GetModuleHandleA(s.File("tarvex.dll").c_str()), nullptr);
         for (int k = 2; k <= N(); ++k) {
             EXPECT_EQ(GetModuleHandleA(s.CopyFile(k).c_str()), nullptr) << "copy " << k;
         }
     }
+    EXPECT_TRUE(fixture::UnloadedWithin(dir.BodyPath(), 10000));
 }
 
 // A whole life through the deliverable gives what the body alone gives.

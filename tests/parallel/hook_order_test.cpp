@@ -1,7 +1,6 @@
 // Inside the processing hook, where the host's log alone cannot show it: the
 // frame-cache request is the first host call of every processing call, hits
-// included, and counts of zero and below never reach the host even before any
-// request was made.
+// included, and a body's count of zero or below asks for the step's frames only.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,8 +11,10 @@
 #include "parallel/lookahead_cache.h"
 #include "parallel/process_hook.h"
 #include "parallel/step_inputs.h"
+#include "proxy/frame_cache_request.h"
 #include "proxy/proxy_state.h"
 #include "proxy/proxy_table.h"
+#include "proxy/update_hold.h"
 #include "standin/service_table.h"
 #include "tests/fixture/global_guard.h"
 
@@ -37,7 +38,7 @@ int32_t BRENNIK_CDECL StandInBody(FilterTable* table, FrameProcInfo*) {
     ++Seen.calls;
     Seen.hostCallsBefore = HostServices->Log().Size();
     Seen.services = table->HostServices;
-    Seen.updatesHeld = UpdateSuppressed;
+    Seen.updatesHeld = HeldUpdates.Holding();
     return BodyResult;
 }
 
@@ -48,9 +49,11 @@ uint32_t Word(const void* p) {
 class HookOrder : public testing::Test {
   protected:
     // Everything the hook and the proxy's entries write, as it was before.
-    fixture::RestoreGlobals globals{SavedProcessCallback, SavedHostServices, ProcessingFilterTable,
-                                    CacheRequestHigh,     UpdateSuppressed,  CachedFrames,
-                                    CachedResults,        FrameWidths,       FrameHeights};
+    fixture::RestoreGlobals globals{SavedProcessCallback, SavedHostServices, HostCallTable,
+                                    BodyFramesAsked, HostFramesAsked};
+    // The cache's entries hold blocks, which cannot be copied: their frames
+    // are emptied again instead.
+    ~HookOrder() override { ClearCachedFrames(); }
     void SetUp() override {
         HostServices = &services;
         clip.Width = clip.MaxWidth = 16;
@@ -100,15 +103,17 @@ TEST_F(HookOrder, FrameCacheRequestIsTheFirstHostCallOfEveryCall) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // As if no request had been made yet, so that this one reaches the host.
-        CacheRequestHigh = 0;
+        HostFramesAsked = 0;
+        BodyFramesAsked = 0;
         ClearCachedFrames();
         info.Frame = c.frame;
         if (c.cached) {
-            CachedFrames[0] = c.frame;
-            CachedResults[0] = CachedResult;
-            FrameWidths[1] = clip.Width;
-            FrameHeights[1] = clip.Height;
-            ASSERT_TRUE(KeepStepInputs(table, GeometryOnEntry(info)));
+            LookaheadEntry& entry = EntryOfWorker(1);
+            entry.frame = c.frame;
+            entry.result = CachedResult;
+            entry.width = clip.Width;
+            entry.height = clip.Height;
+            ASSERT_TRUE(KeepStepInputs(table, info));
         }
         services.Log().Clear();
         const int bodyCalls = Seen.calls;
@@ -127,7 +132,7 @@ TEST_F(HookOrder, FrameCacheRequestIsTheFirstHostCallOfEveryCall) {
                                                static_cast<uint32_t>(WorkerCount + 4), 0};
         EXPECT_EQ(calls[0].args, request);
         EXPECT_EQ(table.HostServices, services.Table());
-        EXPECT_FALSE(UpdateSuppressed);
+        EXPECT_FALSE(HeldUpdates.Holding());
         if (c.cached) {
             EXPECT_EQ(Seen.calls, bodyCalls);
         } else {
@@ -139,18 +144,38 @@ TEST_F(HookOrder, FrameCacheRequestIsTheFirstHostCallOfEveryCall) {
     }
 }
 
-TEST_F(HookOrder, CountsOfZeroAndBelowNeverReachTheHost) {
-    CacheRequestHigh = 0;
+// The host keeps the step's frames and, for every body at once, the most any
+// body asked for: a count of zero or below asks for the step's frames alone,
+// and a count too large for the sum asks for all the host can count.
+TEST_F(HookOrder, ABodysCountAsksTheHostForEveryBodyAtOnce) {
+    HostFramesAsked = 0;
+    BodyFramesAsked = 0;
     SavedHostServices = services.Table();
-    ProcessingFilterTable = &table;
+    HostCallTable = &table;
     services.Log().Clear();
-    for (int32_t count : {0, -1, INT_MIN}) {
-        SCOPED_TRACE(count);
-        EXPECT_EQ(ProxyServiceTable.at176(0, 1, 2, static_cast<uint32_t>(count), 3), 1u);
-        EXPECT_EQ(services.Log().Size(), 0u);
+    struct Step {
+        int32_t bodyCount;
+        int32_t hostCount;  // 0: the host is not asked
+    };
+    for (const Step& step :
+         {Step{0, WorkerCount + 4}, Step{-1, 0}, Step{INT_MIN, 0}, Step{1, 2 * WorkerCount + 4},
+          Step{1, 0}, Step{11, 12 * WorkerCount + 4}, Step{5, 0}, Step{INT_MAX, INT_MAX},
+          Step{INT_MAX, 0}}) {
+        SCOPED_TRACE(step.bodyCount);
+        const size_t before = services.Log().Size();
+        const uint32_t answer =
+            ProxyServiceTable.at176(0x0BAD, 1, 2, static_cast<uint32_t>(step.bodyCount), 3);
+        const std::vector<standin::ServiceCall> calls = services.Log().Snapshot();
+        if (step.hostCount == 0) {
+            EXPECT_EQ(calls.size(), before);
+            EXPECT_EQ(answer, 1u);
+            continue;
+        }
+        ASSERT_EQ(calls.size(), before + 1);
+        EXPECT_EQ(
+            calls.back().args,
+            (std::vector<uint32_t>{Word(&table), 1, 2, static_cast<uint32_t>(step.hostCount), 3}));
     }
-    ProxyServiceTable.at176(0, 1, 2, 1, 3);
-    EXPECT_EQ(services.Log().Count(CacheRequestOffset), 1u);
 }
 
 }  // namespace

@@ -12,83 +12,89 @@ class LookaheadCacheTest : public testing::Test {
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset() {
-        for (int e = 0; e < LookaheadSlots; ++e) {
-            CachedFrames[e] = -1;
-            FrontBuffers[e].Reserve(0);
-            BackBuffers[e].Reserve(0);
+        for (LookaheadEntry& entry : LookaheadEntries) {
+            entry.frame = -1;
+            entry.front.Reserve(0);
+            entry.back.Reserve(0);
         }
-        BuffersPending = true;
+        BlocksPending = true;
     }
 };
 
-TEST_F(LookaheadCacheTest, EntryNumbersCountFromOneAndEqualTheWorker) {
-    for (int e = 0; e < WorkerCount - 1; ++e) {
-        CachedFrames[e] = 100 + e;
+TEST_F(LookaheadCacheTest, EachWorkersFrameIsFoundInItsOwnEntry) {
+    for (int k = 1; k < WorkerCount; ++k) {
+        EntryOfWorker(k).frame = 100 + k;
     }
-    for (int e = 0; e < WorkerCount - 1; ++e) {
-        EXPECT_EQ(FindCachedFrame(100 + e), e + 1);
+    for (int k = 1; k < WorkerCount; ++k) {
+        EXPECT_EQ(FindCachedFrame(100 + k), &EntryOfWorker(k));
     }
-    EXPECT_EQ(FindCachedFrame(99), -1);
+    EXPECT_EQ(FindCachedFrame(99), nullptr);
 }
 
 TEST_F(LookaheadCacheTest, UnusedEntriesAreNeverSearched) {
     for (int e = WorkerCount - 1; e < LookaheadSlots; ++e) {
-        CachedFrames[e] = 42;
+        LookaheadEntries[e].frame = 42;
     }
-    EXPECT_EQ(FindCachedFrame(42), -1);
+    EXPECT_EQ(FindCachedFrame(42), nullptr);
+}
+
+TEST_F(LookaheadCacheTest, AnEmptyEntryMatchesNoFrame) {
+    EXPECT_EQ(FindCachedFrame(-1), nullptr);
 }
 
 #if BRENNIK_WORKER_COUNT >= 3  // needs two look-ahead entries
 TEST_F(LookaheadCacheTest, FirstEqualEntryWins) {
-    CachedFrames[0] = 7;
-    CachedFrames[1] = 7;
-    EXPECT_EQ(FindCachedFrame(7), 1);
+    EntryOfWorker(1).frame = 7;
+    EntryOfWorker(2).frame = 7;
+    EXPECT_EQ(FindCachedFrame(7), &EntryOfWorker(1));
 }
 #endif
 
 TEST_F(LookaheadCacheTest, ClearingEmptiesFrameNumbersOnly) {
     PrepareBuffers(10, 64);
-    for (int e = 0; e < WorkerCount - 1; ++e) {
-        CachedFrames[e] = e;
-        FrameWidths[e + 1] = 11 + e;
-        FrameHeights[e + 1] = 21 + e;
+    for (int k = 1; k < WorkerCount; ++k) {
+        LookaheadEntry& entry = EntryOfWorker(k);
+        entry.frame = k;
+        entry.width = 11 + k;
+        entry.height = 21 + k;
     }
-    uint8_t* const block = FrontBuffers[0].get();
-    CachedFrames[LookaheadSlots - 1] = 5;  // outside the used entries: left alone
+    uint8_t* const block = EntryOfWorker(1).front.get();
+    LookaheadEntries[LookaheadSlots - 1].frame = 5;  // outside the used entries: left alone
     ClearCachedFrames();
-    for (int e = 0; e < WorkerCount - 1; ++e) {
-        EXPECT_EQ(CachedFrames[e], -1);
-        EXPECT_EQ(FrameWidths[e + 1], 11 + e);
-        EXPECT_EQ(FrameHeights[e + 1], 21 + e);
+    for (int k = 1; k < WorkerCount; ++k) {
+        const LookaheadEntry& entry = EntryOfWorker(k);
+        EXPECT_TRUE(entry.Empty());
+        EXPECT_EQ(entry.width, 11 + k);
+        EXPECT_EQ(entry.height, 21 + k);
     }
-    EXPECT_EQ(FrontBuffers[0].get(), block);
-    EXPECT_EQ(CachedFrames[LookaheadSlots - 1], 5);
+    EXPECT_EQ(EntryOfWorker(1).front.get(), block);
+    EXPECT_EQ(LookaheadEntries[LookaheadSlots - 1].frame, 5);
 }
 
 TEST_F(LookaheadCacheTest, PrepareSizesEveryUsedPairOnceAndOnlyOnce) {
     PrepareBuffers(100, 256);
-    EXPECT_FALSE(BuffersPending);
+    EXPECT_FALSE(BlocksPending);
     const uint32_t expected = (100 + 8) * 256;
     for (int e = 0; e < LookaheadSlots; ++e) {
         const bool used = e < WorkerCount - 1;
-        EXPECT_EQ(FrontBuffers[e].size(), used ? expected : 0u) << "entry " << e;
-        EXPECT_EQ(BackBuffers[e].size(), used ? expected : 0u) << "entry " << e;
-        EXPECT_EQ(FrontBuffers[e].get() != nullptr, used);
+        EXPECT_EQ(LookaheadEntries[e].front.size(), used ? expected : 0u) << "entry " << e;
+        EXPECT_EQ(LookaheadEntries[e].back.size(), used ? expected : 0u) << "entry " << e;
+        EXPECT_EQ(LookaheadEntries[e].front.valid(), used);
     }
-    uint8_t* const first = FrontBuffers[0].get();
+    uint8_t* const first = EntryOfWorker(1).front.get();
     first[0] = 0x5A;
     PrepareBuffers(2000, 8000);  // a later call changes nothing
-    EXPECT_EQ(FrontBuffers[0].get(), first);
-    EXPECT_EQ(FrontBuffers[0].size(), expected);
+    EXPECT_EQ(EntryOfWorker(1).front.get(), first);
+    EXPECT_EQ(EntryOfWorker(1).front.size(), expected);
     EXPECT_EQ(first[0], 0x5A);
 }
 
 TEST_F(LookaheadCacheTest, SizeOfZeroLeavesEveryPairEmptyAndStillClearsPending) {
     PrepareBuffers(-8, 256);
-    EXPECT_FALSE(BuffersPending);
-    for (int e = 0; e < WorkerCount - 1; ++e) {
-        EXPECT_EQ(FrontBuffers[e].get(), nullptr);
-        EXPECT_EQ(BackBuffers[e].size(), 0u);
+    EXPECT_FALSE(BlocksPending);
+    for (int k = 1; k < WorkerCount; ++k) {
+        EXPECT_EQ(EntryOfWorker(k).front.get(), nullptr);
+        EXPECT_EQ(EntryOfWorker(k).back.size(), 0u);
     }
 }
 

@@ -1,6 +1,7 @@
 // What a step keeps of the host's call, and the comparison every would-be hit
-// makes: each field a body can see, each value entry in use and each byte of
-// a flagged data block, and nothing else.
+// makes: each byte of the FrameProcInfo a body can see that does not differ
+// per frame by design, each value entry in use and each byte of a flagged data
+// block, and nothing else.
 #include "parallel/step_inputs.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ struct HostCall {
         info.HostHandle = 0x4057'0001;
         info.Frame = 7;
     }
-    bool Same() const { return SameStepInputs(table, GeometryOnEntry(info)); }
+    bool Same() const { return SameStepInputs(table, info); }
 };
 
 class StepInputs : public testing::Test {
@@ -57,8 +58,14 @@ TEST_F(StepInputs, EveryChangeABodyCanSeeIsADifference) {
         {"nothing", [](HostCall&) {}, false},
         {"the frame number", [](HostCall& c) { ++c.info.Frame; }, false},
         {"the image pointers", [](HostCall& c) { c.info.Image += 4; }, false},
-        {"Width", [](HostCall& c) { --c.info.Width; }, true},
-        {"Height", [](HostCall& c) { --c.info.Height; }, true},
+        {"the work image pointer", [](HostCall& c) { c.info.WorkImage += 4; }, false},
+        // A frame's size may differ from the next frame's by design.
+        {"Width", [](HostCall& c) { --c.info.Width; }, false},
+        {"Height", [](HostCall& c) { --c.info.Height; }, false},
+        {"the first opaque byte", [](HostCall& c) { c.info.Opaque0[0] ^= 1; }, true},
+        {"an opaque byte after FrameCount", [](HostCall& c) { c.info.Opaque36[23] ^= 1; }, true},
+        {"an opaque byte after HostHandle", [](HostCall& c) { c.info.Opaque64[0] ^= 1; }, true},
+        {"the last opaque byte", [](HostCall& c) { c.info.Opaque72[31] ^= 1; }, true},
         {"MaxWidth", [](HostCall& c) { ++c.info.MaxWidth; }, true},
         {"MaxHeight", [](HostCall& c) { ++c.info.MaxHeight; }, true},
         {"FrameCount", [](HostCall& c) { ++c.info.FrameCount; }, true},
@@ -84,7 +91,7 @@ TEST_F(StepInputs, EveryChangeABodyCanSeeIsADifference) {
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         HostCall call;
-        ASSERT_TRUE(KeepStepInputs(call.table, GeometryOnEntry(call.info)));
+        ASSERT_TRUE(KeepStepInputs(call.table, call.info));
         EXPECT_TRUE(call.Same());
         change.apply(call);
         EXPECT_EQ(call.Same(), !change.differs);
@@ -94,7 +101,7 @@ TEST_F(StepInputs, EveryChangeABodyCanSeeIsADifference) {
 TEST_F(StepInputs, WithoutTheFlagTheBlockIsNotCompared) {
     HostCall call;
     call.table.Flags = 0;
-    ASSERT_TRUE(KeepStepInputs(call.table, GeometryOnEntry(call.info)));
+    ASSERT_TRUE(KeepStepInputs(call.table, call.info));
     call.block[0] ^= 0xFF;
     call.table.DataBlockSize = 200;
     EXPECT_TRUE(call.Same());
@@ -109,7 +116,7 @@ TEST_F(StepInputs, BlockOfAnySizeIsKeptWhole) {
         call.table.DataBlockSize = size;
         call.block.assign(256, static_cast<uint8_t>(size));
         call.table.DataBlock = call.block.data();
-        ASSERT_TRUE(KeepStepInputs(call.table, GeometryOnEntry(call.info)));
+        ASSERT_TRUE(KeepStepInputs(call.table, call.info));
         EXPECT_TRUE(call.Same());
         call.block[size - 1] ^= 0x80;
         EXPECT_FALSE(call.Same());
@@ -120,13 +127,13 @@ TEST_F(StepInputs, BlockOfAnySizeIsKeptWhole) {
 TEST_F(StepInputs, NothingKeptMatchesNothing) {
     HostCall call;
     EXPECT_FALSE(call.Same());
-    ASSERT_TRUE(KeepStepInputs(call.table, GeometryOnEntry(call.info)));
+    ASSERT_TRUE(KeepStepInputs(call.table, call.info));
     ForgetStepInputs();
     EXPECT_FALSE(call.Same());
     // Counts the value stores cannot take are not kept.
     for (int32_t count : {-1, 101}) {
         call.table.ValueCountA = count;
-        EXPECT_FALSE(KeepStepInputs(call.table, GeometryOnEntry(call.info)));
+        EXPECT_FALSE(KeepStepInputs(call.table, call.info));
         EXPECT_FALSE(call.Same());
     }
 }

@@ -158,7 +158,7 @@ TEST_P(Step, AllWorkersOfAStepRunAtOnce) {
 // During a step every host call comes to the host's thread, except those a
 // worker makes straight from its own (128, 144); 204 runs its function on
 // the worker without the host; carried calls name the host's table and
-// handle; a worker's frame-cache request stays with Brennik.
+// handle; a worker's frame-cache request asks the host for every body at once.
 TEST_P(Step, ServicesOfAStepArriveWhereTheyBelong) {
     const int n = GetParam();
     Case c = SmallCase("Services", 2 * n);
@@ -190,21 +190,31 @@ TEST_P(Step, ServicesOfAStepArriveWhereTheyBelong) {
         SCOPED_TRACE("step at frame " + std::to_string(f));
         std::multiset<uint32_t> carried180;
         std::multiset<uint32_t> expected180;
+        std::multiset<uint32_t> carried168;
+        std::multiset<uint32_t> expected168;
         std::multiset<uint32_t> frames200;
         std::multiset<uint32_t> expected200;
+        // What the host may be asked to keep: the hook's own count, or one for
+        // any body's request of this step, for every body at once.
+        std::set<uint32_t> cacheCounts = {static_cast<uint32_t>(n + 4)};
         for (int32_t g = f; g < f + n; ++g) {
             const uint32_t b = tarvex::ProcessServiceBase + g;
-            expected180.insert({b, b + 2});  // 180 itself, and 168 answered through 180
+            expected180.insert(b);
+            expected168.insert(b);
             expected200.insert({static_cast<uint32_t>(g), static_cast<uint32_t>(g)});
+            cacheCounts.insert(static_cast<uint32_t>(n) * (b + 2) + n + 4);
         }
         for (const ServiceCall& call : played.logs[i]) {
             const bool workerThread =
                 call.offset == Service128Offset || call.offset == Service144Offset;
             EXPECT_EQ(call.threadId != hostThread, workerThread) << "offset " << call.offset;
             EXPECT_NE(call.offset, RunFunctionOffset) << "204 reached the host";
-            EXPECT_NE(call.offset, Service168Offset) << "168 reached the host";
+            if (call.offset == Service168Offset) {
+                carried168.insert(call.args.at(0));
+            }
             if (call.offset == CacheRequestOffset) {
-                EXPECT_EQ(call.args[3], static_cast<uint32_t>(n + 4)) << "a body's 176 passed";
+                EXPECT_EQ(call.args[0], table);
+                EXPECT_EQ(cacheCounts.count(call.args[3]), 1u) << "frames asked: " << call.args[3];
             }
             if (call.offset == Service180Offset || call.offset == FrameServiceOffset) {
                 EXPECT_EQ(call.args[0], table);
@@ -213,6 +223,7 @@ TEST_P(Step, ServicesOfAStepArriveWhereTheyBelong) {
             }
         }
         EXPECT_EQ(carried180, expected180);
+        EXPECT_EQ(carried168, expected168) << "each body's 168 reaches the host's own";
         EXPECT_EQ(frames200, expected200) << "each frame: Brennik's fetch and the body's call";
         EXPECT_EQ(CallsAt(played.logs[i], Service128Offset).size(), static_cast<size_t>(n));
         EXPECT_EQ(CallsAt(played.logs[i], Service144Offset).size(), static_cast<size_t>(n));

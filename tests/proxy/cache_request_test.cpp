@@ -1,6 +1,6 @@
-// The host's frame-cache request (service 176): asked once with one frame per
-// worker and four to spare, and after that passed on only when a caller asks
-// for more frames than anyone before.
+// The host's frame-cache request (service 176): asked first for one frame per
+// worker and four to spare, and after that, whenever a body asks for more
+// frames than any body before, for that many frames for every body at once.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -24,7 +24,11 @@ class CacheRequest : public testing::TestWithParam<int> {
         });
         EXPECT_TRUE(session.Init().has_value());
     }
-    static uint32_t FailedCount() { return static_cast<uint32_t>(GetParam() + 7); }
+    // What the host is asked to keep for a body's count.
+    static uint32_t HostCount(int32_t bodyCount) {
+        return static_cast<uint32_t>(GetParam() * bodyCount + GetParam() + 4);
+    }
+    static uint32_t FailedCount() { return HostCount(3); }
     int32_t HookCount() const { return GetParam() + 4; }
 
     // A request made through the plug-in's table as a body would; answers
@@ -42,6 +46,7 @@ class CacheRequest : public testing::TestWithParam<int> {
         EXPECT_EQ(calls.size(), 1u);
         std::vector<uint32_t> expected = words;
         expected[0] = Word(session.table());
+        expected[3] = HostCount(count);
         EXPECT_EQ(calls[0].args, expected);
         EXPECT_EQ(calls[0].threadId, host.ThreadId());
         return true;
@@ -77,15 +82,15 @@ TEST_P(CacheRequest, FirstCallAsksBeforeAnythingElseAndLaterCallsDoNot) {
 TEST_P(CacheRequest, PassesOnlyGrowingCountsAndKeepsTheMarkAfterExit) {
     HostServiceTable* proxy = session.ServicesSeenByDirectFrame();
     ASSERT_NE(proxy, nullptr);
-    const int32_t n = GetParam();
+    // The hook asked for the step's frames alone: a body count of zero or
+    // below asks for no more.
     const struct {
         int32_t count;
         bool reachesHost;
     } steps[] = {
-        {n + 4, false},   {n + 3, false}, {0, false},     {-1, false},
-        {INT_MIN, false}, {n + 5, true},  {n + 5, false}, {n + 6, true},
-        {n + 5, false},   {n + 7, true},  // the host refuses this one
-        {n + 7, false},
+        {0, false}, {-1, false}, {INT_MIN, false}, {1, true},
+        {1, false}, {2, true},   {1, false},       {3, true},  // the host refuses this one
+        {3, false},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.count);
@@ -93,23 +98,22 @@ TEST_P(CacheRequest, PassesOnlyGrowingCountsAndKeepsTheMarkAfterExit) {
         EXPECT_EQ(Request(proxy, step.count, &answer), step.reachesHost);
         if (!step.reachesHost) {
             EXPECT_EQ(answer, 1u);
-        } else if (static_cast<uint32_t>(step.count) == FailedCount()) {
+        } else if (HostCount(step.count) == FailedCount()) {
             EXPECT_EQ(answer, 0u);
         } else {
-            EXPECT_EQ(answer, 0x1760'0000u + static_cast<uint32_t>(step.count));
+            EXPECT_EQ(answer, 0x1760'0000u + HostCount(step.count));
         }
     }
 
-    // The exit hook frees the body but not the plug-in: its table and the
-    // host's are still there, and the mark is where it was. The forwarder
-    // only passes the old table on, it never reads through it.
+    // After the exit the plug-in, its table and the host's are still there,
+    // and the mark is where it was.
     EXPECT_TRUE(session.Exit().has_value());
     uint32_t answer = 0;
-    EXPECT_FALSE(Request(proxy, n + 4, &answer));
+    EXPECT_FALSE(Request(proxy, 0, &answer));
     EXPECT_EQ(answer, 1u);
-    EXPECT_FALSE(Request(proxy, n + 7, &answer));
+    EXPECT_FALSE(Request(proxy, 3, &answer));
     EXPECT_EQ(answer, 1u);
-    EXPECT_TRUE(Request(proxy, n + 8, &answer));
+    EXPECT_TRUE(Request(proxy, 4, &answer));
 }
 
 // A body that asks for more frames than the hook raises the mark: its request
@@ -123,8 +127,8 @@ TEST_P(CacheRequest, BodyRequestRaisesTheMark) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].args[3], static_cast<uint32_t>(HookCount()));
     const uint32_t base = tarvex::ProcessServiceBase + static_cast<uint32_t>(last);
-    const std::vector<uint32_t> fromBody = {Word(session.table()), base, base + 1, base + 2,
-                                            base + 3};
+    const std::vector<uint32_t> fromBody = {Word(session.table()), base, base + 1,
+                                            HostCount(static_cast<int32_t>(base + 2)), base + 3};
     EXPECT_EQ(calls[1].args, fromBody);
 
     HostServiceTable* proxy = tarvex::LastProcess(*session.Main()).hostServices;

@@ -99,6 +99,12 @@ TEST_P(ProxyTable, EveryEntryPassesItsWordsAndTheHostsAnswer) {
             if (sig.offset == CacheRequestOffset || sig.offset == Service180Offset) {
                 expected[0] = Word(session.table());
             }
+            // A body's frame count, kept for every body at once (each round
+            // asks for more than the last).
+            if (sig.offset == CacheRequestOffset) {
+                const uint32_t n = static_cast<uint32_t>(GetParam());
+                expected[3] = n * words[3] + n + 4;
+            }
             EXPECT_EQ(calls[0].args, expected);
             EXPECT_EQ(answer, AnswerOf(sig.offset));
         }

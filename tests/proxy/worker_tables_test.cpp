@@ -1,79 +1,83 @@
-// The eight worker service tables: which entries each fills, which run where,
-// and that a carried call reaches the worker of its own slot.
+// The eight worker service tables: every entry is filled, each with a stub of
+// its own slot and offset; where each call is answered; and that a carried
+// call reaches the worker of its own slot with the words the host must see.
 #include "proxy/worker_tables.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <thread>
+#include <vector>
 
+#include "base/service_call.h"
 #include "base/service_table.h"
+#include "proxy/frame_cache_request.h"
 #include "proxy/proxy_state.h"
 #include "standin/service_table.h"
+#include "tests/fixture/call_stub.h"
 #include "tests/fixture/slot_worker.h"
 #include "workers/channel_code.h"
 #include "workers/frame_worker.h"
 
 namespace {
 
+using processing::CallEntry;
 using U = uint32_t;
 
-constexpr int Filled[] = {20, 92, 100, 112, 128, 144, 168, 176, 180, 200, 204};
-// Answered without a worker of their own: the same function in every table.
-constexpr int Shared[] = {128, 144, 176, 204};
-constexpr int Carried[] = {20, 92, 100, 112, 168, 180, 200};
-
-void* Entry(int slot, int offset) {
+void* EntryOf(int slot, int offset) {
     return EntryAt(WorkerServiceTableAddress(slot), offset);
 }
 
-template <typename... Args>
-U Call(int slot, int offset, Args... args) {
-    return reinterpret_cast<U(BRENNIK_CDECL*)(Args...)>(Entry(slot, offset))(args...);
+U Word(const void* p) {
+    return static_cast<U>(reinterpret_cast<uintptr_t>(p));
 }
 
-bool IsFilled(int offset) {
-    return std::find(std::begin(Filled), std::end(Filled), offset) != std::end(Filled);
+// Words a call of the entry at offset passes: recognisable per offset.
+std::vector<U> WordsFor(int offset) {
+    std::vector<U> words;
+    for (int i = 0; i < ServiceArgCount(offset); ++i) {
+        words.push_back(0xA000'0000u + (static_cast<U>(offset) << 8) + static_cast<U>(i));
+    }
+    return words;
 }
 
-TEST(WorkerTables, EachOfTheEightFillsExactlyTheElevenEntries) {
-    std::set<const HostServiceTable*> tables;
+// Entries a worker's body reaches the host through on another path than the
+// carried one: answered on the calling thread.
+bool AnsweredWhereCalled(int offset) {
+    return offset == Service128Offset || offset == Service144Offset || offset == RunFunctionOffset;
+}
+
+TEST(WorkerTables, EveryEntryOfEveryTableIsAStubOfItsOwn) {
+    std::set<const void*> stubs;
     for (int slot = 0; slot < MaxWorkerSlots; ++slot) {
         SCOPED_TRACE("table " + std::to_string(slot));
         const HostServiceTable* t = WorkerServiceTableAddress(slot);
-        tables.insert(t);
         for (int word = 0; word < ServiceTableWords; ++word) {
-            const bool filled = word < ServiceEntryCount && IsFilled(4 * word);
-            EXPECT_EQ(t->entries[word] != nullptr, filled) << "offset " << 4 * word;
-        }
-        for (int offset : Shared) {
-            EXPECT_EQ(Entry(slot, offset), Entry(0, offset)) << "offset " << offset;
-        }
-        for (int other = 0; other < slot; ++other) {
-            for (int offset : Carried) {
-                EXPECT_NE(Entry(slot, offset), Entry(other, offset))
-                    << "offset " << offset << " shared with table " << other;
+            EXPECT_EQ(t->entries[word] != nullptr, word < ServiceEntryCount)
+                << "offset " << 4 * word;
+            if (word < ServiceEntryCount) {
+                stubs.insert(t->entries[word]);
             }
         }
     }
-    EXPECT_EQ(tables.size(), static_cast<size_t>(MaxWorkerSlots));
+    EXPECT_EQ(stubs.size(), static_cast<size_t>(MaxWorkerSlots * ServiceEntryCount));
 }
 
-// Restores the module-wide state the direct entries read.
-class DirectEntries : public testing::Test {
+// Restores the module-wide state the entries read and write.
+class WorkerTableCalls : public testing::Test {
   protected:
-    fixture::RestoreGlobals globals{SavedHostServices, InitFilterTable};
+    fixture::RestoreGlobals globals{SavedHostServices, InitFilterTable, HostCallTable,
+                                    BodyFramesAsked, HostFramesAsked};
     void SetUp() override {
         SavedHostServices = host.Table();
         InitFilterTable = &initTable;
-    }
-    void TearDown() override {
-        SavedHostServices = nullptr;
-        InitFilterTable = nullptr;
+        HostCallTable = &callTable;
+        BodyFramesAsked = 0;
+        HostFramesAsked = 0;
     }
     standin::ServiceTable host;
     FilterTable initTable{};
+    FilterTable callTable{};
 };
 
 struct Recorded204 {
@@ -88,144 +92,211 @@ U BRENNIK_CDECL Function204(U a0, U a1, U a2, U a3) {
     return 0xBAD;
 }
 
-TEST_F(DirectEntries, RunOnTheCallingThread) {
-    const U init = static_cast<U>(reinterpret_cast<uintptr_t>(&initTable));
+// A body that kept its table and calls it from a thread that is not its
+// worker's (here no worker runs at all): every entry is answered right there,
+// as the body alone would have it answered, the table the host knows in the
+// first word of 144 (the init call's) and of 176 and 180 (the call being
+// served).
+TEST_F(WorkerTableCalls, OffTheWorkersThreadEveryEntryIsAnsweredWhereItIsCalled) {
     for (int slot = 0; slot < MaxWorkerSlots; ++slot) {
         SCOPED_TRACE("table " + std::to_string(slot));
+        for (int index = 0; index < ServiceEntryCount; ++index) {
+            const int offset = 4 * index;
+            if (offset == AnyWordsOffset || offset == RunFunctionOffset) {
+                continue;  // below
+            }
+            SCOPED_TRACE("offset " + std::to_string(offset));
+            HostFramesAsked = 0;
+            host.Log().Clear();
+            std::vector<U> words = WordsFor(offset);
+            int32_t width = 0;
+            int32_t height = 0;
+            if (offset == CacheRequestOffset) {
+                words[3] = 5;
+            } else if (offset == FrameServiceOffset) {
+                words[2] = 3;  // a frame of the stand-in's clip, its size written here
+                words[3] = Word(&width);
+                words[4] = Word(&height);
+            }
+            DWORD caller = 0;
+            U answer = 0;
+            std::thread body([&] {
+                caller = GetCurrentThreadId();
+                answer = CallEntry(EntryOf(slot, offset), words);
+            });
+            body.join();
+            const std::vector<standin::ServiceCall> calls = host.Log().Snapshot();
+            ASSERT_EQ(calls.size(), 1u);
+            std::vector<U> seen = words;
+            if (offset == Service144Offset) {
+                seen[0] = Word(&initTable);
+            } else if (offset == CacheRequestOffset) {
+                seen[0] = Word(&callTable);
+                seen[3] = static_cast<U>(HostFramesFor(5));
+            } else if (offset == Service180Offset) {
+                seen[0] = Word(&callTable);
+            }
+            EXPECT_EQ(calls[0].offset, offset);
+            EXPECT_EQ(calls[0].args, seen);
+            EXPECT_EQ(calls[0].threadId, caller);
+            EXPECT_EQ(answer, calls[0].result);
+            if (offset == FrameServiceOffset) {
+                EXPECT_EQ(width, host.Frames().WidthOf(3));
+                EXPECT_NE(answer, 0u) << "the frame's image";
+            }
+        }
+
+        // Any number of words, handed on as they lie (the stand-in reads a count first).
+        host.Log().Clear();
+        const U anyWords[] = {3, 0xB1, 0xB2, 0xB3};
+        processing::StubFrame frame{};
+        CallPushingWords(EntryOf(slot, AnyWordsOffset), anyWords, 4, &frame);
+        ASSERT_EQ(host.Log().Count(AnyWordsOffset), 1u);
+        EXPECT_EQ(host.Log().ByOffset(AnyWordsOffset)[0].args,
+                  (std::vector<U>{3, 0xB1, 0xB2, 0xB3}));
+
+        // The function runs on the calling thread with (0, 1, b, c); the entry answers 1.
         host.Log().Clear();
         Last204 = {};
         DWORD caller = 0;
-        U r128 = 0, r144 = 0, r176 = 0, r204 = 0;
-        std::thread worker([&] {
+        U answer = 0;
+        std::thread body([&] {
             caller = GetCurrentThreadId();
-            r128 = Call(slot, 128, U{11}, U{12}, U{13});
-            r144 = Call(slot, 144, U{0x5EED}, U{21}, U{22}, U{23});
-            r176 = Call(slot, 176, U{1}, U{2}, U{3}, U{99}, U{5});
-            r204 = Call(slot, 204, static_cast<U>(reinterpret_cast<uintptr_t>(&Function204)), U{31},
-                        U{32});
+            answer = CallEntry(EntryOf(slot, RunFunctionOffset),
+                               {Word(reinterpret_cast<void*>(&Function204)), 31, 32});
         });
-        worker.join();
-
-        const std::vector<standin::ServiceCall> calls = host.Log().Snapshot();
-        ASSERT_EQ(calls.size(), 2u) << "176 and 204 never reach the host";
-        EXPECT_EQ(calls[0].offset, 128);
-        EXPECT_EQ(calls[0].args, (std::vector<U>{11, 12, 13}));
-        EXPECT_EQ(calls[0].threadId, caller);
-        EXPECT_EQ(r128, host.FormulaAnswer(128, {11, 12, 13}));
-        EXPECT_EQ(calls[1].offset, 144);
-        EXPECT_EQ(calls[1].args, (std::vector<U>{init, 21, 22, 23})) << "the init call's table";
-        EXPECT_EQ(calls[1].threadId, caller);
-        EXPECT_EQ(r144, host.FormulaAnswer(144, {init, 21, 22, 23}));
-        EXPECT_EQ(r176, 1u);
-        EXPECT_EQ(r204, 1u) << "whatever the function answers";
+        body.join();
+        EXPECT_EQ(host.Log().Size(), 0u) << "204 never reaches the host";
+        EXPECT_EQ(answer, 1u) << "whatever the function answers";
         EXPECT_EQ(Last204.calls, 1);
         EXPECT_EQ(Last204.thread, caller);
         EXPECT_EQ(std::vector<U>(Last204.args, Last204.args + 4), (std::vector<U>{0, 1, 31, 32}));
     }
 }
 
-// Calls one entry of its slot's table on the worker thread whenever a command
-// arrives, and completes the command with the entry's answer.
-class EntryCaller : public CommandHandler {
-  public:
-    EntryCaller(WorkerChannel& channel, int slot) : channel_(channel), slot_(slot) {}
+// What the body's callbacks of the carried tests call, on the worker's thread.
+struct CallPlan {
+    int slot = 0;
     int offset = 0;
-    void HandleCommand() override {
-        U r = 0;
-        switch (offset) {
-            case 20:
-            case 100:
-                r = Call(slot_, offset, U{0xA1});
-                break;
-            case 92:
-                r = Call(slot_, offset, U{0xA1}, U{0xB2});
-                break;
-            case 112:
-            case 168:
-            case 180:
-                r = Call(slot_, offset, U{0xA1}, U{0xB2}, U{0xC3});
-                break;
-            case 200:
-                r = Call(slot_, offset, U{0xA1}, U{0xB2}, U{0xC3}, U{0xD4}, U{0xE5});
-                break;
-        }
-        channel_.PostToHost(CodeProcess, r);
+    std::vector<U> words;
+    U answer = 0;
+};
+CallPlan Plan;
+
+int32_t BRENNIK_CDECL CallingProcess(FilterTable*, FrameProcInfo*) {
+    Plan.answer = CallEntry(EntryOf(Plan.slot, Plan.offset), Plan.words);
+    return static_cast<int32_t>(Plan.answer);
+}
+
+// A worker of the slot whose body's processing calls Plan's entry.
+class CarriedCalls : public WorkerTableCalls {
+  protected:
+    void Start(fixture::SlotWorker& worker) {
+        worker->body.tableCopy.ProcessCallback = &CallingProcess;
+        worker->body.sourceTable = &copyTable;
+        worker->channel.Start(&worker.get());
     }
-
-  private:
-    WorkerChannel& channel_;
-    int slot_;
+    // Posts a processing command and returns the call the worker carried.
+    ServiceCallRecord CarriedCall(fixture::SlotWorker& worker) {
+        worker->PostProcess(&callTable, &info);
+        worker->channel.WaitAtHost();
+        EXPECT_EQ(worker->channel.hostCode, CodeServiceCall);
+        return *reinterpret_cast<const ServiceCallRecord*>(worker->channel.hostValue);
+    }
+    FilterTable copyTable{};
+    FrameProcInfo info{};
 };
 
-struct CarriedCase {
-    int offset;
-    int32_t code;
-    std::vector<U> words;  // what reaches the host's thread
-    bool byRecord;         // hostValue points at the words
-};
-
-const std::vector<CarriedCase> CarriedCases = {
-    {20, CodeService20, {0xA1}, false},
-    {92, CodeService92, {0xA1, 0xB2}, true},
-    {100, CodeService100, {0xA1}, false},
-    {112, CodeService112, {0xA1, 0xB2, 0xC3}, true},
-    {168, CodeService180, {0xC3}, false},
-    {180, CodeService180, {0xC3}, false},
-    {200, CodeService200, {0xC3, 0xD4, 0xE5}, true},
-};
-
-TEST(CarriedEntries, ReachTheWorkerOfTheirOwnSlotAndReturnItsAnswer) {
+TEST_F(CarriedCalls, EveryOtherEntryReachesTheWorkerOfItsOwnSlotAndReturnsItsAnswer) {
     for (int slot = 0; slot < MaxWorkerSlots; ++slot) {
         SCOPED_TRACE("table " + std::to_string(slot));
         fixture::SlotWorker worker(slot);
-        EntryCaller caller(worker->channel, slot);
-        worker->channel.Start(&caller);
-        for (const CarriedCase& c : CarriedCases) {
-            SCOPED_TRACE("offset " + std::to_string(c.offset));
-            caller.offset = c.offset;
-            worker->channel.PostToWorker(CodeProcess, 0);
-            worker->channel.WaitAtHost();
-            ASSERT_EQ(worker->channel.hostCode, c.code);
-            const U value = worker->channel.hostValue;
-            if (c.byRecord) {
-                const U* record = reinterpret_cast<const U*>(value);
-                EXPECT_EQ(std::vector<U>(record, record + c.words.size()), c.words);
-            } else {
-                EXPECT_EQ(value, c.words[0]);
+        Start(worker);
+        for (int index = 0; index < ServiceEntryCount; ++index) {
+            const int offset = 4 * index;
+            if (AnsweredWhereCalled(offset) || offset == AnyWordsOffset) {
+                continue;
             }
-            const U answer = 0x7000u + static_cast<U>(c.offset) + static_cast<U>(slot);
-            worker->channel.PostToWorker(c.code, answer);
+            SCOPED_TRACE("offset " + std::to_string(offset));
+            Plan = {slot, offset, WordsFor(offset), 0};
+            const ServiceCallRecord call = CarriedCall(worker);
+            EXPECT_EQ(call.offset, offset);
+            EXPECT_EQ(std::vector<U>(call.words, call.words + Plan.words.size()), Plan.words);
+            const U answer = 0x7000u + static_cast<U>(offset) + static_cast<U>(slot);
+            worker->channel.PostToWorker(CodeServiceCall, answer);
             worker->channel.WaitAtHost();
             EXPECT_EQ(worker->channel.hostCode, CodeProcess);
             EXPECT_EQ(worker->channel.hostValue, answer);
         }
+        EXPECT_EQ(host.Log().Size(), 0u) << "nothing reached the host from the worker's thread";
+    }
+}
+
+// The body's own FilterTable (the copy its callbacks get, or a copy module's
+// record) means nothing to the host: wherever it stands among a call's words,
+// the host's table of the command stands in its place.
+TEST_F(CarriedCalls, PrivateTablesBecomeTheHostsTableInEveryWord) {
+    fixture::SlotWorker worker(2);
+    Start(worker);
+    FilterTable moduleTable{};
+    worker->body.sourceTable = &moduleTable;
+    const U own = Word(&worker->body.tableCopy);
+    // The copy module's own record counts only where the instance owns a copy module.
+    for (const auto& [words, expected] : std::vector<std::pair<std::vector<U>, std::vector<U>>>{
+             {{own, 1, 2}, {Word(&callTable), 1, 2}},
+             {{1, own, own}, {1, Word(&callTable), Word(&callTable)}},
+             {{Word(&moduleTable), 5, 6}, {Word(&moduleTable), 5, 6}}}) {
+        Plan = {2, 112, words, 0};
+        const ServiceCallRecord call = CarriedCall(worker);
+        EXPECT_EQ(std::vector<U>(call.words, call.words + 3), expected);
+        worker->channel.PostToWorker(CodeServiceCall, 0);
+        worker->channel.WaitAtHost();
     }
 }
 
 // While one worker waits for its answer, another completes a command.
-TEST(CarriedEntries, PendingRequestHoldsOnlyItsOwnWorker) {
-    fixture::SlotWorker workers[2] = {fixture::SlotWorker(0), fixture::SlotWorker(1)};
-    EntryCaller callers[2] = {{workers[0]->channel, 0}, {workers[1]->channel, 1}};
-    for (int k = 0; k < 2; ++k) {
-        workers[k]->channel.Start(&callers[k]);
-        callers[k].offset = 20;
+TEST_F(CarriedCalls, PendingCallHoldsOnlyItsOwnWorker) {
+    fixture::SlotWorker first(0);
+    fixture::SlotWorker second(1);
+    Start(first);
+    Start(second);
+    Plan = {0, 20, {1}, 0};
+    ASSERT_EQ(CarriedCall(first).offset, 20);
+
+    Plan = {1, 20, {2}, 0};
+    ASSERT_EQ(CarriedCall(second).offset, 20);
+    second->channel.PostToWorker(CodeServiceCall, 2);
+    second->channel.WaitAtHost();
+    EXPECT_EQ(second->channel.hostCode, CodeProcess);
+    EXPECT_EQ(second->channel.hostValue, 2u);
+
+    first->channel.PostToWorker(CodeServiceCall, 1);
+    first->channel.WaitAtHost();
+    EXPECT_EQ(first->channel.hostCode, CodeProcess);
+    EXPECT_EQ(first->channel.hostValue, 1u);
+}
+
+int32_t BRENNIK_CDECL AskingInit(FilterTable*) {
+    for (const U count : {U{7}, U{9}, U{8}}) {
+        Plan.answer =
+            CallEntry(EntryOf(Plan.slot, CacheRequestOffset), {0x0BAD, 11, 12, count, 13});
     }
-    workers[0]->channel.PostToWorker(CodeProcess, 0);
-    workers[0]->channel.WaitAtHost();
-    ASSERT_EQ(workers[0]->channel.hostCode, CodeService20);
+    return 0;
+}
 
-    workers[1]->channel.PostToWorker(CodeProcess, 0);
-    workers[1]->channel.WaitAtHost();
-    ASSERT_EQ(workers[1]->channel.hostCode, CodeService20);
-    workers[1]->channel.PostToWorker(CodeService20, 2);
-    workers[1]->channel.WaitAtHost();
-    EXPECT_EQ(workers[1]->channel.hostCode, CodeProcess);
-    EXPECT_EQ(workers[1]->channel.hostValue, 2u);
-
-    workers[0]->channel.PostToWorker(CodeService20, 1);
-    workers[0]->channel.WaitAtHost();
-    EXPECT_EQ(workers[0]->channel.hostCode, CodeProcess);
-    EXPECT_EQ(workers[0]->channel.hostValue, 1u);
+// In a copy's init the host's thread waits and answers nothing: the largest
+// frame-cache request is kept for it, answered 1, and nothing else is called.
+TEST_F(CarriedCalls, InitKeepsTheLargestFrameCacheRequestForTheHostsThread) {
+    fixture::SlotWorker worker(3);
+    Start(worker);
+    copyTable.InitCallback = &AskingInit;
+    Plan = {3, CacheRequestOffset, {}, 0};
+    worker->SendInit(&callTable);
+    EXPECT_EQ(Plan.answer, 1u);
+    const HeldFrameCacheRequest& held = worker->heldFrameCacheRequest;
+    ASSERT_TRUE(held.made);
+    EXPECT_EQ(std::vector<U>(held.words, held.words + 5), (std::vector<U>{0x0BAD, 11, 12, 9, 13}));
+    EXPECT_EQ(host.Log().Size(), 0u);
 }
 
 }  // namespace

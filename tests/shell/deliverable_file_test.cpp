@@ -31,11 +31,11 @@ std::vector<PinnedDll> PinnedImports() {
     return {
         {"kernel32.dll",
          {// Brennik
-          "CloseHandle", "CreateEventA", "CreateFileA", "ExitProcess", "FormatMessageA",
-          "FreeLibrary", "GetCurrentThread", "GetFileSizeEx", "GetLastError", "GetModuleFileNameA",
-          "GetProcAddress", "LoadLibraryA", "ReadFile", "ResetEvent", "SetEvent",
-          "SetThreadPriority", "VirtualAlloc", "VirtualFree", "WaitForMultipleObjects",
-          "WaitForSingleObject",
+          "CloseHandle", "CreateEventA", "CreateFileA", "CreateThread", "ExitProcess",
+          "FormatMessageA", "FreeLibrary", "GetCurrentThread", "GetCurrentThreadId",
+          "GetFileSizeEx", "GetLastError", "GetModuleFileNameA", "GetProcAddress", "LoadLibraryA",
+          "ReadFile", "ResetEvent", "SetEvent", "SetThreadPriority", "VirtualAlloc", "VirtualFree",
+          "WaitForMultipleObjects", "WaitForSingleObject",
           // the C run time
           "DeleteCriticalSection", "EnterCriticalSection", "GetModuleHandleA", "GetModuleHandleW",
           "InitializeCriticalSection", "IsDBCSLeadByteEx", "LeaveCriticalSection",

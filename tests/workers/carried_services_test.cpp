@@ -48,12 +48,6 @@ TEST_P(CarriedServices, AreAnsweredOnTheHostThreadAndGiveTheBodysOwnResults) {
     }
     ASSERT_EQ(frameThread.size(), static_cast<size_t>(FrameCount));
 
-    size_t onHostThread = 0;
-    for (const auto& [frame, thread] : frameThread) {
-        onHostThread += thread == s.hostThread() ? 1 : 0;
-    }
-    const size_t onWorkers = FrameCount - onHostThread;
-
     // Offset, where the frame's base lies among the arguments, and whether the
     // call is carried to the host's thread.
     struct Kind {
@@ -78,19 +72,30 @@ TEST_P(CarriedServices, AreAnsweredOnTheHostThreadAndGiveTheBodysOwnResults) {
             }
         }
     }
-    // A worker's 168 travels as a request for 180; on the host's thread the
-    // main body reaches the host's own 168.
-    EXPECT_EQ(s.host().Log().Count(168), onHostThread);
+    // 168 and 180 reach the host's own entries, on the host's thread, from
+    // every body.
+    EXPECT_EQ(s.host().Log().Count(168), static_cast<size_t>(FrameCount));
     const std::vector<standin::ServiceCall> calls180 = s.host().Log().ByOffset(180);
-    EXPECT_EQ(calls180.size(), FrameCount + onWorkers);
+    EXPECT_EQ(calls180.size(), static_cast<size_t>(FrameCount));
     for (const standin::ServiceCall& c : calls180) {
         EXPECT_EQ(c.threadId, s.hostThread());
         EXPECT_EQ(c.args.at(0), table);
         EXPECT_EQ(c.args.at(1), s.host().Format().HostHandle);
     }
-    // Only the plug-in's own frame-cache request, and the main body's where it
-    // ran on the host's thread.
-    EXPECT_EQ(s.host().Log().Count(176), 1 + onHostThread);
+    // Every frame's body asks for frames (its count grows with the frame):
+    // the host is asked, on its own thread, whenever the count for every body
+    // grows, the last time for the largest.
+    const std::vector<standin::ServiceCall> calls176 = s.host().Log().ByOffset(176);
+    ASSERT_FALSE(calls176.empty());
+    uint32_t previous = 0;
+    for (const standin::ServiceCall& c : calls176) {
+        EXPECT_EQ(c.threadId, s.hostThread());
+        EXPECT_EQ(c.args.at(0), table);
+        EXPECT_GT(c.args.at(3), previous) << "a count that did not grow reached the host";
+        previous = c.args.at(3);
+    }
+    const uint32_t largestBody = ProcessServiceBase + FrameCount - 1 + 2;
+    EXPECT_EQ(previous, static_cast<uint32_t>(N()) * largestBody + N() + 4);
     for (const standin::ServiceCall& c : s.host().Log().ByOffset(200)) {
         EXPECT_EQ(c.threadId, s.hostThread());
     }
@@ -102,9 +107,9 @@ TEST_P(CarriedServices, AreAnsweredOnTheHostThreadAndGiveTheBodysOwnResults) {
         const uint32_t base = ProcessServiceBase + static_cast<uint32_t>(r.frame);
         EXPECT_EQ(r.services.missingMask, 0u);
         EXPECT_EQ(r.services.results[6], static_cast<int32_t>(s.host().Services().FormulaAnswer(
-                                             180, {table, s.host().Format().HostHandle, base + 2})))
-            << "168 is answered by the host's 180 with its third argument";
-        EXPECT_EQ(r.services.results[7], 1) << "176";
+                                             168, {base, base + 1, base + 2, base + 3})))
+            << "168 is answered by the host's own 168";
+        EXPECT_EQ(r.services.results[7], 1) << "176, passed on or not";
         EXPECT_EQ(r.services.results[10], 1) << "204";
         EXPECT_EQ(copy->callback204.threadId, r.threadId);
         EXPECT_EQ(copy->callback204.args[0], 0u);

@@ -6,20 +6,24 @@
 //   workers_core_child <report> <scenario> [argument]
 //
 //   command C       a worker receives C as a command
-//   answer S:C      a worker's request for service S is answered with code C
-//   owner S         a body instance without an owner carries service S
+//   answer C        a worker's carried service call is answered with code C
+//   message C       a worker of a parallel step sends C, neither a completion nor a call
 //   closed-event    the host waits on a worker event that was closed
 //   no-event        the system makes no event
 //   no-thread       the run time starts no thread
-//   empty-slot      the init hook meets an empty worker slot
 #include <windows.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "lifecycle/lifecycle_hooks.h"
+#include "parallel/lookahead_cache.h"
+#include "parallel/parallel_step.h"
+#include "proxy/proxy_state.h"
 #include "standin/child_report.h"
+#include "standin/frame_info.h"
 #include "standin/import_patch.h"
+#include "standin/service_table.h"
 #include "tests/workers/child_run.h"
 #include "workers/channel_code.h"
 #include "workers/frame_worker.h"
@@ -28,39 +32,31 @@ namespace {
 
 using standin::ReportError;
 
-// Makes the worker's request for one service when any command arrives.
-class RequestOnCommand : public CommandHandler {
+// Makes a carried call of service 20 when any command arrives.
+class CallOnCommand : public CommandHandler {
   public:
-    RequestOnCommand(FrameWorker& worker, int service) : worker_(worker), service_(service) {}
+    explicit CallOnCommand(FrameWorker& worker) : worker_(worker) {}
     void HandleCommand() override {
-        switch (service_) {
-            case 180:
-                worker_.Request180(1, 2, 3);
-                break;
-            case 200:
-                worker_.Request200(1, 2, 3, 4, 5);
-                break;
-            case 20:
-                worker_.Request20(1);
-                break;
-            case 92:
-                worker_.Request92(1, 2);
-                break;
-            case 100:
-                worker_.Request100(1);
-                break;
-            case 112:
-                worker_.Request112(1, 2, 3);
-                break;
-            default:
-                ReportError("no request for service " + std::to_string(service_));
-        }
+        ServiceCallRecord call{};
+        call.offset = 20;
+        call.words[0] = 1;
+        worker_.CarryCall(call);
         worker_.channel.PostToHost(CodeProcess, 0);
     }
 
   private:
     FrameWorker& worker_;
-    int service_;
+};
+
+// Sends one message with a code of the test's choice when any command arrives.
+class SendOnCommand : public CommandHandler {
+  public:
+    SendOnCommand(WorkerChannel& channel, int code) : channel_(channel), code_(code) {}
+    void HandleCommand() override { channel_.PostToHost(code_, 0); }
+
+  private:
+    WorkerChannel& channel_;
+    int code_;
 };
 
 class Idle : public CommandHandler {
@@ -88,6 +84,28 @@ uintptr_t BRENNIK_CDECL NoThread(void*, unsigned, unsigned(__stdcall*)(void*), v
     return 0;
 }
 
+// A parallel step on the stand-in's frames whose workers all answer their
+// processing command with `code`.
+void RunStepWhoseWorkerSends(int code) {
+    static standin::ServiceTable host;
+    static FilterTable table{};
+    table.HostServices = host.Table();
+    SavedHostServices = host.Table();
+    HostCallTable = &table;
+    PlaceWorkers();
+    for (int k = 0; k < WorkerCount; ++k) {
+        WorkerChannel& channel = WorkerSlots[k]->channel;
+        channel.Start(new SendOnCommand(channel, code));
+    }
+    const standin::ClipFormat clip;
+    static std::vector<uint8_t> image(static_cast<size_t>(clip.MaxHeight + 8) * clip.LineBytes);
+    static std::vector<uint8_t> work(image.size());
+    FrameProcInfo info = standin::MakeFrameInfo(clip, 0, image.data(), work.data());
+    PrepareBuffers(info.MaxHeight, info.LineBytes);
+    RunParallelStep(&table, &info, info);
+    standin::ReportLine("the step returned");
+}
+
 void PatchOwn(const char* dll, const char* function, void* replacement) {
     if (standin::PatchImport(GetModuleHandleA(nullptr), dll, function, replacement) == nullptr) {
         ReportError(std::string("cannot patch ") + function);
@@ -102,34 +120,15 @@ void Run(const std::string& scenario, const std::string& argument) {
         worker->channel.PostToWorker(n, 0);
         AwaitWorker(worker->channel);
     } else if (scenario == "answer") {
-        const size_t colon = argument.find(':');
-        const int wrongCode = std::atoi(argument.substr(colon + 1).c_str());
         auto* worker = new FrameWorker();
-        auto* handler = new RequestOnCommand(*worker, n);
-        worker->channel.Start(handler);
+        worker->channel.Start(new CallOnCommand(*worker));
         worker->channel.PostToWorker(CodeProcess, 0);
         worker->channel.WaitAtHost();
-        standin::ReportLine("request code " + std::to_string(worker->channel.hostCode));
-        worker->channel.PostToWorker(wrongCode, 0);
+        standin::ReportLine("call code " + std::to_string(worker->channel.hostCode));
+        worker->channel.PostToWorker(n, 0);
         AwaitWorker(worker->channel);
-    } else if (scenario == "owner") {
-        auto* body = new BodyInstance();
-        switch (n) {
-            case 20:
-                body->Forward20(1);
-                break;
-            case 92:
-                body->Forward92(1, 2);
-                break;
-            case 100:
-                body->Forward100(1);
-                break;
-            case 112:
-                body->Forward112(1, 2, 3);
-                break;
-            default:
-                ReportError("no forwarder for service " + argument);
-        }
+    } else if (scenario == "message") {
+        RunStepWhoseWorkerSends(n);
     } else if (scenario == "closed-event") {
         auto* channel = new WorkerChannel();
         channel->Start(new Idle());
@@ -143,9 +142,6 @@ void Run(const std::string& scenario, const std::string& argument) {
         }
         auto* channel = new WorkerChannel();
         channel->Start(new Idle());
-    } else if (scenario == "empty-slot") {
-        static FilterTable table{};
-        InitHook(&table);
     } else {
         ReportError("unknown scenario " + scenario);
     }

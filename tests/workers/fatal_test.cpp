@@ -141,27 +141,52 @@ TEST_P(PluginFatal, MendedFaultsEndTheProcessClearly) {
     };
     const std::string copy = "tarvex-" + std::to_string(N()) + ".dll";
     const std::vector<Case> cases = {
-        {"request in a copy's init",
-         {"arm=" + copy + ":" + std::to_string(ValueInitServices) + ":" + std::to_string(Service20),
-          "init"},
-         FatalRequestInInit},
-        {"request in a copy's update",
-         {Arg("set", ValueUpdateServices, Service20), "init", "update=1"},
-         FatalRequestInUpdate},
         {"ValueCountA 101, processing", {"init", "counta=101", "process=0"}, FatalValueCountA},
         {"ValueCountA -1, processing", {"init", "counta=-1", "process=0"}, FatalValueCountA},
         {"ValueCountB 101, processing", {"init", "countb=101", "process=0"}, FatalValueCountB},
         {"ValueCountA 101, update", {"init", "counta=101", "update=0"}, FatalValueCountA},
         {"ValueCountB 101, update", {"init", "countb=101", "update=0"}, FatalValueCountB},
-        {"init after exit", {"hold=tarvex.dll", "init", "exit", "init"}, FatalNoWorker},
-        {"update after exit", {"hold=tarvex.dll", "init", "exit", "update=0"}, FatalNoWorker},
-        {"processing after exit", {"hold=tarvex.dll", "init", "exit", "process=0"}, FatalNoWorker},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const FatalRun run = RunPlugin(Rig(), c.steps);
         ExpectFatalEnd(run, FatalMessage(c.code), "Brennik.auf");
         EXPECT_EQ(run.lastStep, c.steps.back());
+    }
+}
+
+// The host's thread waits for a copy's init and update and answers nothing
+// meanwhile: a carried call from there ends the process, naming the copy and
+// the entry, instead of waiting for ever.
+TEST_P(PluginFatal, CarriedCallInACopysInitOrUpdateEndsTheProcessNamingIt) {
+    struct Case {
+        const char* what;
+        bool init;
+        uint32_t service;
+        int offset;
+    };
+    const std::string copy = "tarvex-" + std::to_string(N()) + ".dll";
+    for (const Case& c :
+         {Case{"20 in init", true, Service20, 20}, Case{"180 in init", true, Service180, 180},
+          Case{"20 in update", false, Service20, 20},
+          Case{"200 in update", false, Service200, 200}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> steps;
+        if (c.init) {
+            steps = {"arm=" + copy + ":" + std::to_string(ValueInitServices) + ":" +
+                         std::to_string(c.service),
+                     "init"};
+        } else {
+            steps = {Arg("set", ValueUpdateServices, static_cast<int>(c.service)), "init",
+                     "update=1"};
+        }
+        const FatalRun run = RunPlugin(Rig(), steps);
+        ExpectFatalEnd(run,
+                       FatalMessageWithText(c.init ? FatalCallInInit : FatalCallInUpdate,
+                                            standin::CallOutsideProcessingText(
+                                                c.init, c.init ? copy : "tarvex-2.dll", c.offset)),
+                       "Brennik.auf");
+        EXPECT_EQ(run.lastStep, steps.back());
     }
 }
 
@@ -187,13 +212,10 @@ TEST(CoreFatal, WorkerFaultsEndTheProcess) {
         {{"command", "6"}, FatalUnknownCommand},   {{"command", "7"}, FatalUnknownCommand},
         {{"command", "8"}, FatalUnknownCommand},   {{"command", "9"}, FatalUnknownCommand},
         {{"command", "99"}, FatalUnknownCommand},  {{"command", "-1"}, FatalUnknownCommand},
-        {{"answer", "180:0"}, FatalAnswer180},     {{"answer", "200:1"}, FatalAnswer200},
-        {{"answer", "20:0"}, FatalAnswer20},       {{"answer", "92:8"}, FatalAnswer92},
-        {{"answer", "100:2"}, FatalAnswer100},     {{"answer", "112:7"}, FatalAnswer112},
-        {{"owner", "20"}, FatalNoOwner20},         {{"owner", "92"}, FatalNoOwner92},
-        {{"owner", "100"}, FatalNoOwner100},       {{"owner", "112"}, FatalNoOwner112},
-        {{"closed-event"}, FatalWaitFailed},       {{"no-event"}, FatalEventCreate},
-        {{"no-thread"}, FatalThreadStart},         {{"empty-slot"}, FatalNoWorker},
+        {{"answer", "0"}, FatalCallAnswer},        {{"answer", "2"}, FatalCallAnswer},
+        {{"answer", "5"}, FatalCallAnswer},        {{"message", "7"}, FatalUnknownMessage},
+        {{"message", "0"}, FatalUnknownMessage},   {{"closed-event"}, FatalWaitFailed},
+        {{"no-event"}, FatalEventCreate},          {{"no-thread"}, FatalThreadStart},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));

@@ -70,7 +70,6 @@ class FrameWorkerCommands : public testing::Test {
         copyTable.UpdateCallback = &GatedUpdate;
         worker.body.tableCopy.ProcessCallback = &GatedProcess;
         worker.body.sourceTable = &copyTable;
-        worker.body.owner = &worker;
         worker.channel.Start(&worker);
     }
     void TearDown() override {
@@ -120,7 +119,7 @@ TEST_F(FrameWorkerCommands, PostProcessReturnsAtOnceAndTheResultFollowsAsCodePro
 }
 
 TEST_F(FrameWorkerCommands, SendInitReturnsOnceTheCopysInitHasFinished) {
-    EXPECT_FALSE(ReturnedWhileTheBodyRan([&] { worker.SendInit(); }));
+    EXPECT_FALSE(ReturnedWhileTheBodyRan([&] { worker.SendInit(&hostTable); }));
     EXPECT_TRUE(calls.finished);
     EXPECT_EQ(calls.table, &worker.body.tableCopy);
     EXPECT_NE(calls.thread, GetCurrentThreadId());
@@ -134,12 +133,6 @@ TEST_F(FrameWorkerCommands, SendUpdateReturnsTheCopysResult) {
     EXPECT_EQ(calls.table, &worker.body.tableCopy);
     EXPECT_EQ(calls.table->ValuesA, worker.body.valuesAStore);
     EXPECT_NE(calls.thread, GetCurrentThreadId());
-}
-
-TEST(BodyInstanceWithoutOwner, Services180And200AnswerZero) {
-    BodyInstance body;
-    EXPECT_EQ(body.Forward180(1, 2, 3), 0u);
-    EXPECT_EQ(body.Forward200(1, 2, 3, 4, 5), 0u);
 }
 
 }  // namespace

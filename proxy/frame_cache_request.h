@@ -1,0 +1,26 @@
+// How many frames the host's own frame cache is asked to keep (service 176).
+// The host hands out addresses inside that cache, good only while their frame
+// is still in it: every frame any body holds at once must fit.
+#pragma once
+
+#include <cstdint>
+
+// The most frames a body has asked for so far, from any of its instances:
+// the main body on the host's thread or any copy on its worker, in init,
+// update or processing. 0 while no body has asked.
+extern int32_t BodyFramesAsked;
+// The largest count passed on to the host so far; a request reaches the host
+// only when it asks for more.
+extern int32_t HostFramesAsked;
+
+// Frames the host must keep for `bodyFrames` frames per body: during a step
+// all WorkerCount bodies may hold that many at once, and the step itself holds
+// its WorkerCount source frames until each worker has its own; four more keep
+// the host's own frame and a few neighbours from being pushed out by ours.
+int32_t HostFramesFor(int32_t bodyFrames);
+
+// Host's thread. A body's request for `bodyFrames` frames (0 for the hook's
+// own request, which asks for the step's frames only), with the other words of
+// its call: passed on to the host's 176, for the host's FilterTable of the
+// call being served, when the count for every body grows; otherwise 1.
+uint32_t RequestFrameCache(uint32_t width, uint32_t height, int32_t bodyFrames, uint32_t flags);
