@@ -11,6 +11,7 @@
 #include "parallel/request_answer.h"
 #include "parallel/source_frames.h"
 #include "parallel/step_inputs.h"
+#include "proxy/frame_cache_request.h"
 #include "proxy/update_hold.h"
 #include "workers/channel_code.h"
 #include "workers/frame_worker.h"
@@ -120,15 +121,26 @@ StepOutcome FetchAndRun(FilterTable* table, FrameProcInfo* info, const FrameProc
                         int32_t (&results)[MaxWorkerSlots]) {
     const int32_t first = info->Frame;
     const int32_t lineBytes = info->LineBytes;
-    const uint8_t* source =
-        FetchSourceFrame(table, info->HostHandle, first, &info->Width, &info->Height);
-    if (source == nullptr) {
+    // Each worker copies its own source into its Image, all at once, instead
+    // of the host's thread copying one after the other before any starts. An
+    // address the frame service gave lies in the host's frame cache and is
+    // good while its frame stays there: the host was asked, at the start of
+    // this call, to keep this step's WorkerCount frames and every frame each
+    // body may hold on top of them (RequestFrameCache), so no fetch of this
+    // step, the bodies' own included, can push a source out before its worker
+    // has copied it. A host that refused that many copies on this thread.
+    const bool workersCopy = HostKeepsEveryBodysFrames();
+    const uint8_t* sources[MaxWorkerSlots] = {};
+    sources[0] = FetchSourceFrame(table, info->HostHandle, first, &info->Width, &info->Height);
+    if (sources[0] == nullptr) {
         // The body alone would work on the image the host's call holds.
         info->Width = entryInfo.Width;
         info->Height = entryInfo.Height;
         return StepOutcome::RunHere;
     }
-    CopyImage(info->Image, source, info->Height, lineBytes);
+    if (!workersCopy) {
+        CopyImage(info->Image, sources[0], info->Height, lineBytes);
+    }
 
     FrameProcInfo copies[MaxWorkerSlots];
     for (int k = 1; k < WorkerCount; ++k) {
@@ -136,24 +148,29 @@ StepOutcome FetchAndRun(FilterTable* table, FrameProcInfo* info, const FrameProc
         FrameProcInfo& copy = copies[k];
         copy = *info;
         copy.Frame = first + k;
-        const uint8_t* ahead =
+        sources[k] =
             FetchSourceFrame(table, copy.HostHandle, copy.Frame, &copy.Width, &copy.Height);
         // A frame the blocks cannot hold, or one the host cannot give, is not
-        // computed ahead: the requested frame, already in place, runs directly.
-        if (ahead == nullptr || !ImageFitsBlock(copy.Height, lineBytes, entry.front.size())) {
+        // computed ahead: the requested frame runs directly.
+        if (sources[k] == nullptr || !ImageFitsBlock(copy.Height, lineBytes, entry.front.size())) {
+            if (workersCopy) {
+                CopyImage(info->Image, sources[0], info->Height, lineBytes);
+            }
             return StepOutcome::RunHere;
         }
         copy.Image = entry.FrontImage(lineBytes);
         copy.WorkImage = entry.BackImage(lineBytes);
-        CopyImage(copy.Image, ahead, copy.Height, lineBytes);
+        if (!workersCopy) {
+            CopyImage(copy.Image, sources[k], copy.Height, lineBytes);
+        }
     }
 
     // Taken before the workers start and read them: what they can see of the
     // host's call, to be compared on every later hit.
     const bool inputsKept = KeepStepInputs(*table, entryInfo);
-    WorkerSlots[0]->PostProcess(table, info);
+    WorkerSlots[0]->PostProcess(table, info, workersCopy ? sources[0] : nullptr);
     for (int k = 1; k < WorkerCount; ++k) {
-        WorkerSlots[k]->PostProcess(table, &copies[k]);
+        WorkerSlots[k]->PostProcess(table, &copies[k], workersCopy ? sources[k] : nullptr);
     }
     CollectCompletions(table, info, results);
     if (inputsKept) {

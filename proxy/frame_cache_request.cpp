@@ -9,6 +9,15 @@
 int32_t BodyFramesAsked = 0;
 int32_t HostFramesAsked = 0;
 
+namespace {
+// The largest count the host answered a request for with success.
+int32_t HostFramesGranted = 0;
+}  // namespace
+
+bool HostKeepsEveryBodysFrames() {
+    return HostFramesGranted >= HostFramesFor(BodyFramesAsked);
+}
+
 int32_t HostFramesFor(int32_t bodyFrames) {
     const int64_t perBody = bodyFrames > 0 ? bodyFrames : 0;
     const int64_t frames = WorkerCount * perBody + WorkerCount + 4;
@@ -26,7 +35,11 @@ uint32_t RequestFrameCache(uint32_t width, uint32_t height, int32_t bodyFrames, 
     // Raised before the host answers, whatever it answers: the same count is
     // not asked for again.
     HostFramesAsked = frames;
-    return HostEntry<CacheRequestOffset>(SavedHostServices)(
+    const uint32_t answer = HostEntry<CacheRequestOffset>(SavedHostServices)(
         reinterpret_cast<uint32_t>(HostCallTable), width, height, static_cast<uint32_t>(frames),
         flags);
+    if (answer != 0) {
+        HostFramesGranted = frames;
+    }
+    return answer;
 }

@@ -13,6 +13,11 @@ extern int32_t BodyFramesAsked;
 // only when it asks for more.
 extern int32_t HostFramesAsked;
 
+// Whether the host accepted (answered non-zero) a request for all the frames
+// every body may hold with the step's own: only then does an address the frame
+// service gave stay good while other frames are fetched.
+bool HostKeepsEveryBodysFrames();
+
 // Frames the host must keep for `bodyFrames` frames per body: during a step
 // all WorkerCount bodies may hold that many at once, and the step itself holds
 // its WorkerCount source frames until each worker has its own; four more keep

@@ -6,6 +6,7 @@
 #include "base/body_loader.h"
 #include "base/fatal_codes.h"
 #include "base/fatal_error.h"
+#include "base/image_rows.h"
 #include "base/plugin_state.h"
 #include "workers/body_check.h"
 #include "workers/copy_identity.h"
@@ -83,7 +84,11 @@ int32_t BodyInstance::RunUpdate(FilterTable* hostTable, int32_t argument) {
     return sourceTable->UpdateCallback(&tableCopy, argument);
 }
 
-int32_t BodyInstance::RunProcess(FilterTable* hostTable, FrameProcInfo* info) {
+int32_t BodyInstance::RunProcess(FilterTable* hostTable, FrameProcInfo* info,
+                                 const uint8_t* source) {
+    if (source != nullptr) {
+        CopyImage(info->Image, source, info->Height, info->LineBytes);
+    }
     RefreshValues(*hostTable);
     // Worker 0's copy names the host's own block: nothing to copy then.
     if ((hostTable->Flags & FlagDataBlock) != 0 && hostTable->DataBlockSize > 0 &&

@@ -21,7 +21,8 @@ class BodyInstance {
     // The worker's thread, for the init, update and processing commands.
     void RunInit();
     int32_t RunUpdate(FilterTable* hostTable, int32_t argument);
-    int32_t RunProcess(FilterTable* hostTable, FrameProcInfo* info);
+    // Copies `source` (when not null) into info's Image first.
+    int32_t RunProcess(FilterTable* hostTable, FrameProcInfo* info, const uint8_t* source);
     // Host's thread, from the exit hook once the worker's thread has stopped;
     // the copy's exit callback runs here.
     void Unload();

@@ -44,9 +44,9 @@ int32_t FrameWorker::SendUpdate(FilterTable* table, int32_t argument) {
     return static_cast<int32_t>(channel.hostValue);
 }
 
-void FrameWorker::PostProcess(FilterTable* table, FrameProcInfo* info) {
+void FrameWorker::PostProcess(FilterTable* table, FrameProcInfo* info, const uint8_t* source) {
     hostTable_ = table;
-    processPacket = {table, info};
+    processPacket = {table, info, source};
     channel.PostToWorker(CodeProcess, reinterpret_cast<uint32_t>(&processPacket));
 }
 
@@ -59,7 +59,7 @@ void FrameWorker::HandleCommand() {
             FatalError(FatalCommandIsRequest, nullptr);
         case CodeProcess: {
             const auto* packet = reinterpret_cast<const ProcessPacket*>(value);
-            const int32_t result = body.RunProcess(packet->table, packet->info);
+            const int32_t result = body.RunProcess(packet->table, packet->info, packet->source);
             runningCommand_ = CodeStop;
             channel.PostToHost(CodeProcess, static_cast<uint32_t>(result));
             return;

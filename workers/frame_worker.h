@@ -24,12 +24,16 @@ class FrameWorker final : public CommandHandler {
     struct ProcessPacket {
         FilterTable* table;
         FrameProcInfo* info;
+        const uint8_t* source;  // copied into the info's Image first; null: it is there already
     };
 
     // Host's thread. `table` is the host's FilterTable of the call being served.
     void SendInit(FilterTable* table);
     int32_t SendUpdate(FilterTable* table, int32_t argument);
-    void PostProcess(FilterTable* table, FrameProcInfo* info);
+    // `source`: the frame's source image (info's Height rows of LineBytes),
+    // which the worker copies into info's Image before its body runs; null
+    // when Image holds it already.
+    void PostProcess(FilterTable* table, FrameProcInfo* info, const uint8_t* source = nullptr);
 
     // Worker thread.
     void HandleCommand() override;
