@@ -140,8 +140,10 @@ Outcome CasePlayer::ProcessRaw(int32_t frame) {
     std::vector<uint8_t> work(bytes, standin::PoisonWorkByte);
     FrameProcInfo info = standin::MakeFrameInfo(f, frame, image.data(), work.data());
     if (host->EffectiveSourceMode() == standin::SourceMode::CopySource) {
-        const uint8_t* source = host->Frames().Fetch(frame, &info.Width, &info.Height);
-        std::memcpy(image.data(), source, static_cast<size_t>(info.Height) * f.LineBytes);
+        // The host's own copy, as the stand-in host makes it.
+        info.Width = host->Frames().WidthOf(frame);
+        info.Height = host->Frames().HeightOf(frame);
+        host->Frames().CopyFrame(frame, image.data());
     }
     FilterTable* table = host->Table();
     const int32_t result = table->ProcessCallback(table, &info);
