@@ -40,13 +40,25 @@ enum ValueIndex : int {
     // FrameCount and HostHandle into every processed byte, so a body that
     // sees them shows when a frame computed for other ones is served.
     ValueSeesClipFields = 15,
-    ValueTemporalRadius = 16,  // 0 = off; R > 0: reads frames Frame - R .. Frame + R of the host
-    ValueEveryEntry = 17,      // non-zero: processing calls every service entry of the table
-    ValueOwnImage = 18,        // non-zero: processing leaves its result in a buffer of its own
-    ValueSeesOpaque = 19,      // non-zero: the opaque bytes of FrameProcInfo show in the output
-    ValueSizePerFrame = 20,    // non-zero: processing leaves a Width and Height of its own per frame
+    // 0 = off; R > 0 (at most MaxTemporalRadius): a temporal filter. Each
+    // processing call asks the host's frame cache (176) for 2R + 1 frames
+    // with (table, MaxWidth, MaxHeight, 2R + 1, 0), then fetches frames
+    // Frame - R .. Frame + R, each clamped to 0 .. FrameCount - 1, through
+    // the frame service (200) with (table, HostHandle, frame, &w, &h), and
+    // only after the last fetch reads every byte of every fetched frame
+    // (h rows of LineBytes): each byte of Image gets the sum of that byte
+    // of all of them, and a hash of them all is mixed into every processed
+    // byte, so one wrong byte of any of them shows in the output.
+    ValueTemporalRadius = 16,
+    ValueEveryEntry = 17,    // non-zero: processing calls every service entry of the table
+    ValueOwnImage = 18,      // non-zero: processing leaves its result in a buffer of its own
+    ValueSeesOpaque = 19,    // non-zero: the opaque bytes of FrameProcInfo show in the output
+    ValueSizePerFrame = 20,  // non-zero: processing leaves a Width and Height of its own per frame
     // 21 to 23: free
 };
+
+// The widest temporal filter: 2 * MaxTemporalRadius + 1 frames per call.
+constexpr int32_t MaxTemporalRadius = 8;
 
 // With ValueVisible set, each processed byte keeps the blurred source in its
 // high bits and takes only its lowest two bits from the full mix (frame

@@ -198,7 +198,7 @@ int32_t __cdecl ProcessFrame(FilterTable* table, FrameProcInfo* info) {
     const uint32_t serviceMix = CallServices(
         table, static_cast<uint32_t>(ValueAt(table, ValueProcessServices)), ProcessServiceBase,
         static_cast<uint32_t>(info->Frame), info->HostHandle, record.services);
-    Prepare(table, info, serviceMix);
+    Prepare(table, info, serviceMix ^ TemporalMix(table, info));
 
     const bool vertical = VerticalFilterWanted(table);
     const bool exchange = (vertical || WantsExchange(table, info)) && info->WorkImage != nullptr;
