@@ -46,6 +46,11 @@ const uint8_t* BlendedSourceRow(const FrameProcInfo* info, int32_t y, int32_t ro
 // when off.
 uint32_t TemporalMix(FilterTable* table, FrameProcInfo* info);
 
+// Every entry (body_every_entry.cpp): with ValueEveryEntry set, calls every
+// entry of the table's HostServices but 176, 200 and 204 with words made
+// from the frame and the table, and answers a hash of the results; 0 when off.
+uint32_t EveryEntryMix(FilterTable* table, const FrameProcInfo* info);
+
 // Waits until count instances reached the slot of frame; returns the outcome.
 BarrierOutcome WaitAtBarrier(int32_t count, int32_t frame, int32_t& slotCount);
 
