@@ -8,6 +8,9 @@
 #include <utility>
 
 #include "body_internal.h"
+// The host interface's entries with their word counts, as the stand-in host
+// knows them: an account of its own, apart from the plug-in's, so a wrong
+// count on either side shows.
 #include "standin/service_signatures.h"
 
 namespace tarvex {
