@@ -46,7 +46,9 @@ class ServiceTable {
     void ClearHandlers();
 
     // What an entry answers without a handler:
-    //   176 (frame-cache request): 1.
+    //   176 (frame-cache request, args table, MaxWidth, MaxHeight, count,
+    //       extra): 1. Whenever 176 answers non-zero (a handler's answer
+    //       too), the frame source's cache grows to count frames.
     //   200 (frame service, args table, handle, frame, int32* w, int32* h):
     //       writes the frame's size through the pointers (when non-null) and
     //       returns the address of its source image (FrameSource::Fetch).

@@ -40,13 +40,29 @@ enum ValueIndex : int {
     // FrameCount and HostHandle into every processed byte, so a body that
     // sees them shows when a frame computed for other ones is served.
     ValueSeesClipFields = 15,
-    ValueTemporalRadius = 16,  // 0 = off; R > 0: reads frames Frame - R .. Frame + R of the host
-    ValueEveryEntry = 17,      // non-zero: processing calls every service entry of the table
-    ValueOwnImage = 18,        // non-zero: processing leaves its result in a buffer of its own
-    ValueSeesOpaque = 19,      // non-zero: the opaque bytes of FrameProcInfo show in the output
-    ValueSizePerFrame = 20,    // non-zero: processing leaves a Width and Height of its own per frame
+    // 0 = off; R > 0 (at most MaxTemporalRadius): a temporal filter. Each
+    // processing call asks the host's frame cache (176) for 2R + 1 frames
+    // with (table, MaxWidth, MaxHeight, 2R + 1, 0), then fetches frames
+    // Frame - R .. Frame + R, each clamped to 0 .. FrameCount - 1, through
+    // the frame service (200) with (table, HostHandle, frame, &w, &h), and
+    // only after the last fetch reads every byte of every fetched frame
+    // (h rows of LineBytes): each byte of Image gets the sum of that byte
+    // of all of them, and a hash of them all is mixed into every processed
+    // byte, so one wrong byte of any of them shows in the output.
+    ValueTemporalRadius = 16,
+    // Non-zero: processing calls every entry of its table's HostServices but
+    // 176, 200 and 204, each with its own number of words, as EveryEntryWord
+    // says; the results show in the output. A null entry is not called: a
+    // marker shows in the output instead.
+    ValueEveryEntry = 17,
+    ValueOwnImage = 18,      // non-zero: processing leaves its result in a buffer of its own
+    ValueSeesOpaque = 19,    // non-zero: the opaque bytes of FrameProcInfo show in the output
+    ValueSizePerFrame = 20,  // non-zero: processing leaves a Width and Height of its own per frame
     // 21 to 23: free
 };
+
+// The widest temporal filter: 2 * MaxTemporalRadius + 1 frames per call.
+constexpr int32_t MaxTemporalRadius = 8;
 
 // With ValueVisible set, each processed byte keeps the blurred source in its
 // high bits and takes only its lowest two bits from the full mix (frame
@@ -111,6 +127,40 @@ constexpr uint32_t ExitServiceBase = 0x4000;
 
 inline int32_t Callback204Result(uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3) {
     return static_cast<int32_t>(0x20400000u ^ (a0 << 12) ^ (a1 << 8) ^ a2 ^ (a3 << 16));
+}
+
+// ValueEveryEntry: the words of the call of entry `offset` for `frame`. Word
+// `position` (for 208: of the words after its count) is the body's own
+// FilterTable, the first argument of its processing callback, where
+// EveryEntryTableAt says so, and EveryEntryWord otherwise; but 144 always
+// begins with the table, and 180 with the table and the call's HostHandle.
+// Over the frames the table takes every position of every entry, and every
+// call of more than one word keeps a word of its frame. 208 is called once
+// with each count of EveryEntryCounts208, always followed by 15 words.
+constexpr uint32_t EveryEntryBase = 0x0E00'0001u;
+// Odd, so that no word can be taken for the address of a table.
+constexpr uint32_t EveryEntryWord(int32_t frame, int offset, int position) {
+    return EveryEntryBase + (static_cast<uint32_t>(frame) << 11) +
+           (static_cast<uint32_t>(offset / 4) << 5) + (static_cast<uint32_t>(position) << 1);
+}
+// Whether a word of a call of entry `offset` is one EveryEntryWord made for
+// it, and for which frame.
+constexpr bool IsEveryEntryWord(uint32_t word, int offset) {
+    return (word & 1u) != 0 && word >= EveryEntryBase &&
+           (((word - EveryEntryBase) >> 5) & 0x3Fu) == static_cast<uint32_t>(offset / 4);
+}
+constexpr int32_t EveryEntryFrame(uint32_t word) {
+    return static_cast<int32_t>((word - EveryEntryBase) >> 11);
+}
+constexpr bool EveryEntryTableAt(int32_t frame, int offset, int position, int words) {
+    const int32_t turn = offset / 4 + position + frame;
+    return words == 1 ? turn % 2 == 0 : turn % 3 == 0;
+}
+constexpr int EveryEntryCounts208[] = {15, 6, 1};
+constexpr int EveryEntryWords208 = 15;
+// The entries that have tests of their own and are not called.
+constexpr bool EveryEntrySkips(int offset) {
+    return offset == 176 || offset == 200 || offset == 204;
 }
 
 // Lifecycle results when not overridden.

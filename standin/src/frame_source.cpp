@@ -33,11 +33,13 @@ uint32_t WordAt(uint32_t seed, uint32_t column) {
 
 }  // namespace
 
-FrameSource::FrameSource(const ClipFormat& format) : format_(format) {}
+FrameSource::FrameSource(const ClipFormat& format, FrameKeeping keeping)
+    : format_(format), keeping_(keeping) {}
 
 void FrameSource::SetFormat(const ClipFormat& format) {
     std::lock_guard<std::mutex> lock(mutex_);
     format_ = format;
+    cache_.DropAll();
 }
 
 ClipFormat FrameSource::Format() const {
@@ -48,21 +50,50 @@ ClipFormat FrameSource::Format() const {
 void FrameSource::SetOverride(int32_t frame, const FrameOverride& o) {
     std::lock_guard<std::mutex> lock(mutex_);
     overrides_[frame] = o;
+    cache_.Drop(frame);
 }
 
 void FrameSource::ClearOverrides() {
     std::lock_guard<std::mutex> lock(mutex_);
     overrides_.clear();
+    cache_.DropAll();
 }
 
 void FrameSource::EditClip() {
     std::lock_guard<std::mutex> lock(mutex_);
     ++edition_;
+    cache_.DropAll();
 }
 
 uint32_t FrameSource::Edition() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return edition_;
+}
+
+void FrameSource::SetKeeping(FrameKeeping keeping) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keeping_ = keeping;
+    cache_.DropAll();
+}
+
+FrameKeeping FrameSource::Keeping() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return keeping_;
+}
+
+void FrameSource::AcceptCacheRequest(int32_t frames) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cache_.Accept(frames);
+}
+
+int32_t FrameSource::CacheCapacity() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cache_.Capacity();
+}
+
+std::vector<int32_t> FrameSource::CachedFrames() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cache_.Frames();
 }
 
 FrameOverride FrameSource::OverrideOf(int32_t frame) const {
@@ -87,26 +118,58 @@ bool FrameSource::Available(int32_t frame) const {
     return frame >= 0 && frame < format_.FrameCount && !OverrideOf(frame).null;
 }
 
+int32_t FrameSource::ImageRows(int32_t frame) const {
+    const FrameOverride o = OverrideOf(frame);
+    const int32_t rows = o.height != 0 ? o.height : format_.Height;
+    if (frame < 0 || frame >= format_.FrameCount || o.null || rows <= 0) {
+        return 0;
+    }
+    return rows;
+}
+
 const uint8_t* FrameSource::Fetch(int32_t frame, int32_t* width, int32_t* height) {
     std::lock_guard<std::mutex> lock(mutex_);
     FrameOverride o = OverrideOf(frame);
-    int32_t w = o.width != 0 ? o.width : format_.Width;
-    int32_t h = o.height != 0 ? o.height : format_.Height;
     if (width != nullptr) {
-        *width = w;
+        *width = o.width != 0 ? o.width : format_.Width;
     }
     if (height != nullptr) {
-        *height = h;
+        *height = o.height != 0 ? o.height : format_.Height;
     }
-    if (frame < 0 || frame >= format_.FrameCount || o.null || h <= 0) {
+    const int32_t rows = ImageRows(frame);
+    if (rows == 0) {
         return nullptr;
+    }
+    const size_t bytes = static_cast<size_t>(rows) * static_cast<size_t>(format_.LineBytes);
+    if (keeping_ == FrameKeeping::HostCache) {
+        if (const uint8_t* kept = cache_.Find(frame)) {
+            return kept;
+        }
+        uint8_t* fresh = cache_.Insert(frame, bytes);
+        Generate(frame, rows, fresh);
+        return fresh;
     }
     // A fresh buffer every call: a caller that keeps reading an old address
     // sees it overwritten RingSize calls later instead of getting lucky.
     std::vector<uint8_t>& buffer = ring_[next_];
     next_ = (next_ + 1) % RingSize;
+    buffer.resize(bytes);
+    Generate(frame, rows, buffer.data());
+    return buffer.data();
+}
+
+bool FrameSource::CopyFrame(int32_t frame, uint8_t* dst) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int32_t rows = ImageRows(frame);
+    if (rows == 0) {
+        return false;
+    }
+    Generate(frame, rows, dst);
+    return true;
+}
+
+void FrameSource::Generate(int32_t frame, int32_t rows, uint8_t* dst) const {
     const int32_t lineBytes = format_.LineBytes;
-    buffer.resize(static_cast<size_t>(h) * static_cast<size_t>(lineBytes));
     const size_t columns = static_cast<size_t>(lineBytes + 3) / 4;
     if (columns_.size() != columns) {
         columns_.resize(columns);
@@ -115,19 +178,18 @@ const uint8_t* FrameSource::Fetch(int32_t frame, int32_t* width, int32_t* height
         }
     }
     const int32_t words = lineBytes / 4;
-    for (int32_t row = 0; row < h; ++row) {
-        uint8_t* dst = buffer.data() + static_cast<size_t>(row) * lineBytes;
+    for (int32_t row = 0; row < rows; ++row) {
+        uint8_t* line = dst + static_cast<size_t>(row) * lineBytes;
         const uint32_t seed = RowSeed(frame, row, edition_);
         for (int32_t c = 0; c < words; ++c) {
             const uint32_t v = columns_[c] ^ seed;
-            std::memcpy(dst + 4 * c, &v, 4);
+            std::memcpy(line + 4 * c, &v, 4);
         }
         if (lineBytes % 4 != 0) {
             const uint32_t v = columns_[words] ^ seed;
-            std::memcpy(dst + 4 * words, &v, static_cast<size_t>(lineBytes % 4));
+            std::memcpy(line + 4 * words, &v, static_cast<size_t>(lineBytes % 4));
         }
     }
-    return buffer.data();
 }
 
 void FrameSource::GenerateRow(int32_t frame, int32_t row, uint8_t* dst, int32_t bytes) {

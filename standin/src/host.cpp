@@ -131,14 +131,11 @@ ProcessResult Host::Process(int32_t frame) {
 
     std::memset(image_.Data(), PoisonImageByte, image_.Size());
     if (mode_ == SourceMode::CopySource) {
-        // The host's own fetch, not a service call: it stays out of the log.
-        const uint8_t* source = frames.Fetch(frame, nullptr, nullptr);
+        // The host's own copy, not a service call: it stays out of the log
+        // and out of the frame cache.
         info.Width = frameWidth;
         info.Height = frameHeight;
-        if (source != nullptr) {
-            std::memcpy(image_.Data(), source,
-                        static_cast<size_t>(frameHeight) * static_cast<size_t>(format_.LineBytes));
-        }
+        frames.CopyFrame(frame, image_.Data());
     }
 
     out.called = true;

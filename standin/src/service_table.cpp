@@ -139,6 +139,11 @@ uint32_t ServiceTable::Serve(int index, std::vector<uint32_t> args, const void* 
         // No lock is held here: a handler may call back into the plug-in,
         // which may call services again, from this thread or from others.
         uint32_t result = handler ? handler(args) : DefaultAnswer(offset, args);
+        // The frame cache grows to any count the host said yes to, whoever
+        // answered for it.
+        if (offset == CacheRequestOffset && result != 0 && args.size() > 3) {
+            frames_.AcceptCacheRequest(static_cast<int32_t>(args[3]));
+        }
         log_.SetResult(ticket, result);
         return result;
     } catch (...) {

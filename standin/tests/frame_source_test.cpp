@@ -34,10 +34,10 @@ TEST(FrameSource, RowsDifferPerFrameRowAndColumn) {
     EXPECT_EQ(rows.size(), 36u);
 }
 
-TEST(FrameSource, FetchIsDeterministicAndFreshEachCall) {
+TEST(FrameSource, FetchIsDeterministicAndFreshEachCallInTheRing) {
     standin::ClipFormat clip;
     clip.LineBytes = 4 * clip.Width + 12;
-    standin::FrameSource a(clip), b(clip);
+    standin::FrameSource a(clip, standin::FrameKeeping::Ring), b(clip);
     const size_t bytes = static_cast<size_t>(clip.Height) * clip.LineBytes;
     const uint8_t* first = a.Fetch(3, nullptr, nullptr);
     std::vector<uint8_t> copy(first, first + bytes);

@@ -40,6 +40,17 @@ int32_t NoteLifecycle(JournalKind kind, const FilterTable* table, int32_t result
 bool VerticalFilterWanted(const FilterTable* table);
 const uint8_t* BlendedSourceRow(const FrameProcInfo* info, int32_t y, int32_t rowBytes);
 
+// The temporal filter (body_temporal.cpp): with ValueTemporalRadius set, asks
+// the host's cache for the frames around info's, fetches them, adds them into
+// Image and answers a hash of every byte of them to mix into the output; 0
+// when off.
+uint32_t TemporalMix(FilterTable* table, FrameProcInfo* info);
+
+// Every entry (body_every_entry.cpp): with ValueEveryEntry set, calls every
+// entry of the table's HostServices but 176, 200 and 204 with words made
+// from the frame and the table, and answers a hash of the results; 0 when off.
+uint32_t EveryEntryMix(FilterTable* table, const FrameProcInfo* info);
+
 // Waits until count instances reached the slot of frame; returns the outcome.
 BarrierOutcome WaitAtBarrier(int32_t count, int32_t frame, int32_t& slotCount);
 

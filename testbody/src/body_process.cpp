@@ -195,9 +195,11 @@ int32_t __cdecl ProcessFrame(FilterTable* table, FrameProcInfo* info) {
             record.barrier == BarrierMet ? &Probe.barrierMet : &Probe.barrierTimedOut));
     }
 
-    const uint32_t serviceMix = CallServices(
+    uint32_t serviceMix = CallServices(
         table, static_cast<uint32_t>(ValueAt(table, ValueProcessServices)), ProcessServiceBase,
         static_cast<uint32_t>(info->Frame), info->HostHandle, record.services);
+    serviceMix ^= TemporalMix(table, info);
+    serviceMix ^= EveryEntryMix(table, info);
     Prepare(table, info, serviceMix);
 
     const bool vertical = VerticalFilterWanted(table);

@@ -7,6 +7,7 @@
 
 #include "base/service_table.h"
 #include "testbody/probe_lookup.h"
+#include "testbody/tarvex_controls.h"
 
 namespace parallel_test {
 namespace {
@@ -140,8 +141,10 @@ Outcome CasePlayer::ProcessRaw(int32_t frame) {
     std::vector<uint8_t> work(bytes, standin::PoisonWorkByte);
     FrameProcInfo info = standin::MakeFrameInfo(f, frame, image.data(), work.data());
     if (host->EffectiveSourceMode() == standin::SourceMode::CopySource) {
-        const uint8_t* source = host->Frames().Fetch(frame, &info.Width, &info.Height);
-        std::memcpy(image.data(), source, static_cast<size_t>(info.Height) * f.LineBytes);
+        // The host's own copy, as the stand-in host makes it.
+        info.Width = host->Frames().WidthOf(frame);
+        info.Height = host->Frames().HeightOf(frame);
+        host->Frames().CopyFrame(frame, image.data());
     }
     FilterTable* table = host->Table();
     const int32_t result = table->ProcessCallback(table, &info);
@@ -190,6 +193,7 @@ std::optional<Outcome> CasePlayer::Play(const Action& a) {
         out.fetched.push_back(static_cast<int32_t>(call.args[2]));
     }
     out.frameServices = out.fetched.size();
+    out.hostCacheFrames = host->Frames().CacheCapacity();
     return out;
 }
 
@@ -250,6 +254,35 @@ void ExpectSameAsBody(const std::vector<Outcome>& body, const std::vector<Outcom
     }
 }
 
+int32_t HostCacheNeeded(const Case& c, int workers) {
+    int32_t radius = 0;
+    for (const auto& [index, value] : c.valuesA) {
+        if (index == tarvex::ValueTemporalRadius) {
+            radius = std::min(value, tarvex::MaxTemporalRadius);
+        }
+    }
+    if (radius <= 0) {
+        return 0;
+    }
+    const int32_t perBody = 2 * radius + 1;
+    return workers == 0 ? perBody : workers * perBody + workers;
+}
+
+namespace {
+
+void ExpectHostCacheHolds(const std::vector<Outcome>& run, int32_t needed, const char* who) {
+    for (size_t i = 0; i < run.size(); ++i) {
+        if (run[i].hostCacheFrames < needed) {
+            ADD_FAILURE() << who << ": after call " << i << " (frame " << run[i].frame
+                          << ") the host's cache holds " << run[i].hostCacheFrames
+                          << " frames, the bodies need " << needed;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 void ExpectCaseHolds(const Case& c, int workers) {
     // One after the other: the body alone and the deliverable's main body are
     // then never loaded at the same time.
@@ -258,6 +291,8 @@ void ExpectCaseHolds(const Case& c, int workers) {
     std::vector<std::vector<int32_t>> fetches;
     const std::vector<Path> paths = ExpectedPaths(c, workers, &fetches);
     ExpectSameAsBody(body, plugin, paths, fetches, workers);
+    ExpectHostCacheHolds(body, HostCacheNeeded(c, 0), "the body alone");
+    ExpectHostCacheHolds(plugin, HostCacheNeeded(c, workers), "the deliverable");
 }
 
 }  // namespace parallel_test

@@ -33,6 +33,7 @@ struct Outcome {
     int bodyCalls = 0;             // processing calls that reached any body module
     size_t frameServices = 0;      // calls of the host's frame service (200)
     std::vector<int32_t> fetched;  // the frame each of those calls asked for, in order
+    int32_t hostCacheFrames = 0;   // how many frames the host's cache holds after the call
 };
 
 // A session on one module, initialised with the case's clip and switches,
@@ -83,7 +84,16 @@ void ExpectSameAsBody(const std::vector<Outcome>& body, const std::vector<Outcom
                       const std::vector<Path>& paths,
                       const std::vector<std::vector<int32_t>>& fetches, int workers);
 
-// Both runs of a case and the comparison.
+// The frames the host's cache must hold for the case's bodies: with a
+// temporal body of radius R, every worker's body holds 2R + 1 frames at once
+// and the step its own WorkerCount source frames; 0 for any other body. The
+// body alone needs its own 2R + 1 (workers 0).
+int32_t HostCacheNeeded(const Case& c, int workers);
+
+// Both runs of a case and the comparison; with a temporal body, also that
+// the host's cache holds what each run needs from its first call on. The
+// frame-cache requests themselves are not compared: Brennik asks for every
+// worker at once, which the body alone never does.
 void ExpectCaseHolds(const Case& c, int workers);
 
 }  // namespace parallel_test

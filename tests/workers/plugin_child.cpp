@@ -12,9 +12,19 @@
 //   replace=FILE:BODY  moves FILE of the plug-in's directory aside (a loaded
 //                      module keeps running from it) and puts the built body
 //                      BODY in its place
+//   frames=N           the clip has N frames from now on
 //   init exit update=N process=F
+//                      process also reports "processed <F> result=<R> checksum=<hex>"
+//   log                reports "host <table hex> thread=<id>", then every call
+//                      the host's services got since the last log step:
+//                      "call <offset> thread=<id> args=<hex>,<hex>,..."
+//   bodies             reports "body <frame> thread=<id>" for every
+//                      processing call the probes of the directory's body
+//                      modules still hold
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -71,7 +81,19 @@ class Steps {
         } else if (key == "update") {
             host_.Update(std::atoi(value.c_str()));
         } else if (key == "process") {
-            host_.Process(std::atoi(value.c_str()));
+            const standin::ProcessResult r = host_.Process(std::atoi(value.c_str()));
+            char line[96];
+            std::snprintf(line, sizeof line, "processed %d result=%d checksum=%016llx", r.frame,
+                          r.result, static_cast<unsigned long long>(r.checksum));
+            standin::ReportLine(line);
+        } else if (key == "frames") {
+            standin::ClipFormat clip = host_.Format();
+            clip.FrameCount = std::atoi(value.c_str());
+            host_.SetFormat(clip);
+        } else if (key == "log") {
+            ReportLog();
+        } else if (key == "bodies") {
+            ReportBodies();
         } else if (key == "set") {
             const std::vector<int32_t> n = Numbers(value);
             t->ValuesA[n.at(0)] = n.at(1);
@@ -102,6 +124,42 @@ class Steps {
     }
 
   private:
+    static std::string Hex(uint32_t v) {
+        char text[12];
+        std::snprintf(text, sizeof text, "%x", v);
+        return text;
+    }
+
+    void ReportLog() {
+        standin::ReportLine("host " + Hex(reinterpret_cast<uintptr_t>(host_.Table())) +
+                            " thread=" + std::to_string(host_.ThreadId()));
+        const std::vector<standin::ServiceCall> calls = host_.Log().Snapshot();
+        for (size_t i = reported_; i < calls.size(); ++i) {
+            std::string line = "call " + std::to_string(calls[i].offset) +
+                               " thread=" + std::to_string(calls[i].threadId) + " args=";
+            for (size_t a = 0; a < calls[i].args.size(); ++a) {
+                line += (a == 0 ? "" : ",") + Hex(calls[i].args[a]);
+            }
+            standin::ReportLine(line);
+        }
+        reported_ = calls.size();
+    }
+
+    void ReportBodies() {
+        for (int number = 1; number <= 8; ++number) {
+            const std::string file =
+                number == 1 ? "tarvex.dll" : "tarvex-" + std::to_string(number) + ".dll";
+            const tarvex::BodyProbe* probe = tarvex::ProbeOfLoadedModule(directory_ + "\\" + file);
+            const int32_t held =
+                probe == nullptr ? 0 : std::min(probe->processCalls, tarvex::ProbeRingSize);
+            for (int32_t i = 0; i < held; ++i) {
+                const tarvex::ProbeProcess& p = probe->process[i];
+                standin::ReportLine("body " + std::to_string(p.frame) +
+                                    " thread=" + std::to_string(p.threadId));
+            }
+        }
+    }
+
     void UseLargeValues(FilterTable* t) {
         if (large_ != nullptr) {
             return;
@@ -120,6 +178,7 @@ class Steps {
     standin::Host& host_;
     std::string directory_;
     std::unique_ptr<LargeValues> large_;
+    size_t reported_ = 0;  // calls of the host's log reported so far
 };
 
 void PatchOrFail(HMODULE module) {
