@@ -6,7 +6,7 @@
 # -DARCHIVE=<zip> -DWORKERS=<n> -DVERSION=<project version> -DPLUGIN=<deliverable>
 # -DSOURCE_DIR=<repo> -DSCRATCH=<directory to extract into>
 # -DBRENNIK_BODY_NAME_TEXT=<text> -DBRENNIK_BODY_SECOND_TEXT=<text>
-# -DBRENNIK_BODY_FILE_NAME=<override or empty>
+# -DBRENNIK_BODY_FILE_NAME=<override or empty> -DWORKER_COUNTS=<every build's count>
 cmake_minimum_required(VERSION 3.25)
 include(${SOURCE_DIR}/cmake/BrennikBodyName.cmake)
 include(${SOURCE_DIR}/cmake/BrennikReleaseText.cmake)
@@ -108,12 +108,39 @@ if(NOT signature STREQUAL "89504e470d0a1a0a" OR width LESS 200 OR height LESS 10
   message(FATAL_ERROR "error-box.png in ${ARCHIVE} is no PNG picture of a box (${width} x ${height})")
 endif()
 
-# The install helper carries this archive's worker count and name, written in
-# by the build: byte for byte its source (code page 932) with those two
-# replaced and CRLF line ends, and nothing else touched.
+# The install helper carries this archive's worker count and name, whether it
+# is a test build, the largest worker count of all and the archive's other
+# files, written in by the build: byte for byte its source (code page 932) with
+# those replaced and CRLF line ends, and nothing else touched.
+set(most 0)
+foreach(n IN LISTS WORKER_COUNTS)
+  if(n GREATER most)
+    set(most ${n})
+  endif()
+endforeach()
+set(others)
+foreach(entry IN LISTS expected)
+  string(REGEX REPLACE "^[^/]*/" "" entry "${entry}")
+  if(NOT entry MATCHES "^(Brennik[.]auf|install-copies[.]cmd)$")
+    list(APPEND others ${entry})
+  endif()
+endforeach()
 file(READ ${SOURCE_DIR}/release/install-copies.cmd helper)
 string(REPLACE "@BRENNIK_WORKERS@" "${WORKERS}" helper "${helper}")
 string(REPLACE "@BRENNIK_RELEASE_STEM@" "${BRENNIK_RELEASE_STEM}" helper "${helper}")
+string(REPLACE "@BRENNIK_TEST_BUILD@" "${test_build}" helper "${helper}")
+string(REPLACE "@BRENNIK_MOST_WORKERS@" "${most}" helper "${helper}")
+file(STRINGS ${unpacked}/install-copies.cmd files_line REGEX "^set \"BRENNIK_ARCHIVE_FILES=")
+string(REGEX REPLACE "^set \"BRENNIK_ARCHIVE_FILES=(.*)\"$" "\\1" shipped_others "${files_line}")
+string(REPLACE " " ";" shipped_others "${shipped_others}")
+list(SORT shipped_others)
+list(SORT others)
+if(NOT shipped_others STREQUAL others)
+  message(FATAL_ERROR "install-copies.cmd in ${ARCHIVE} knows an archive by ${shipped_others}, "
+                      "but the archive holds ${others} besides the plug-in and the helper")
+endif()
+string(REPLACE ";" " " others_text "${shipped_others}")
+string(REPLACE "@BRENNIK_ARCHIVE_FILES@" "${others_text}" helper "${helper}")
 string(REPLACE "\n" "\r\n" helper "${helper}")
 file(WRITE ${SCRATCH}/expected-helper "${helper}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${unpacked}/install-copies.cmd
