@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -489,28 +490,36 @@ TEST(InstallHelperText, ReadsSafelyInAnyCodePage) {
 }
 
 // The guides are UTF-8; this file's literals, like the helper, code page 932.
-// Both guides list the helper's messages in a table (first cell: the message,
-// its variable parts written "…" or "...", alternatives parted by "／" or
-// " / "). Each piece must be what the helper really says.
+// Both guides list the helper's messages in a table; in the text a user reads
+// it is one entry per message: the message on a line of its own (its variable
+// parts written "…" or "...", alternatives parted by "／" or " / "), then its
+// meaning, indented, after "意味: " or "Meaning: ". Each piece of a message
+// must be what the helper really says.
 TEST(InstallHelperText, GuidesQuoteWhatItSays) {
     const std::string helper = ReadFileBytes(InstallHelperPath(3));
     const struct {
         const char* guide;
-        const char* header;
+        const char* meaning;
         const char* alternatives;
         const char* variable;
-    } guides[] = {{"guide-ja.txt", "| 表示 | 意味 | 終了コード |", "／", "…"},
-                  {"guide-en.txt", "| Message | Meaning | Exit code |", " / ", "..."}};
+    } guides[] = {{"guide-ja.txt", "    意味: ", "／", "…"},
+                  {"guide-en.txt", "    Meaning: ", " / ", "..."}};
     for (const auto& g : guides) {
         const std::string text = Cp932FromUtf8(ReadFileBytes(ReleaseCommonPath(g.guide)));
-        size_t at = text.find(g.header);
-        ASSERT_NE(at, std::string::npos) << g.guide;
-        at = text.find("\r\n", text.find("\r\n", at) + 2) + 2;  // past the header and the rule
+        ASSERT_FALSE(text.empty()) << g.guide;
         int rows = 0;
-        while (text.compare(at, 2, "| ") == 0) {
-            const size_t end = text.find("\r\n", at);
-            const std::string cell = text.substr(at + 2, text.find(" |", at) - at - 2);
+        std::string previous;
+        size_t at = 0;
+        while (at < text.size()) {
+            const size_t end = std::min(text.find("\r\n", at), text.size());
+            const std::string line = text.substr(at, end - at);
+            at = end + 2;
+            if (line.compare(0, std::string(g.meaning).size(), g.meaning) != 0) {
+                previous = line;
+                continue;
+            }
             ++rows;
+            const std::string cell = previous;
             size_t from = 0;
             const std::string split = g.alternatives;
             const std::string gap = g.variable;
@@ -535,9 +544,8 @@ TEST(InstallHelperText, GuidesQuoteWhatItSays) {
                 }
                 from = next + split.size();
             }
-            at = end + 2;
         }
-        EXPECT_GE(rows, 10) << g.guide;
+        EXPECT_GE(rows, 14) << g.guide;
     }
 }
 
