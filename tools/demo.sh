@@ -9,7 +9,8 @@
 #
 #   tools/demo.sh [OPTION...]     (--help lists them with their defaults)
 #
-# With the defaults the demo itself takes about two to three minutes on 16 cores.
+# How long it takes depends on the machine and its load: report.txt ends with
+# the demo's own figures, and the time a run took is what `time` says of it.
 set -euo pipefail
 # The output folder is the user's own path: made absolute here, before the
 # prepare step goes to the project root.
@@ -42,6 +43,8 @@ mkdir -p "$out"
 {
   machine_lines
   echo
-  wine "${demo[@]}"
+  # The per-round lines go to standard error as they happen: the report holds
+  # them too.
+  wine "${demo[@]}" 2>&1
 } | tee "$out/report.txt"
 echo "  report.txt (this report)"

@@ -57,3 +57,7 @@ std::string FcStandinDirectory() {
 std::string ReleaseCommonPath(const std::string& name) {
     return FromProgramDirectory(BRENNIK_RELEASE_FROM_BIN "/common/" + name);
 }
+
+std::string ChoiceTextPath() {
+    return FromProgramDirectory(BRENNIK_RELEASE_FROM_BIN "/" BRENNIK_RELEASE_STEM "-choose.txt");
+}

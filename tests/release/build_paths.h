@@ -27,5 +27,8 @@ std::string StandinHostPath();
 // The directory holding the stand-in for fc.exe.
 std::string FcStandinDirectory();
 
+// The text beside the archives that says which one to take.
+std::string ChoiceTextPath();
+
 // A file that every release archive holds, as the build made it.
 std::string ReleaseCommonPath(const std::string& name);

@@ -6,8 +6,10 @@
 # -DARCHIVE=<zip> -DWORKERS=<n> -DVERSION=<project version> -DPLUGIN=<deliverable>
 # -DSOURCE_DIR=<repo> -DSCRATCH=<directory to extract into>
 # -DBRENNIK_BODY_NAME_TEXT=<text> -DBRENNIK_BODY_SECOND_TEXT=<text>
-# -DBRENNIK_BODY_FILE_NAME=<override or empty>
+# -DBRENNIK_BODY_FILE_NAME=<override or empty> -DWORKER_COUNTS=<every build's count, parted by commas>
+# -DREPORT_PLACE=<where reports go>
 cmake_minimum_required(VERSION 3.25)
+string(REPLACE "," ";" WORKER_COUNTS "${WORKER_COUNTS}")
 include(${SOURCE_DIR}/cmake/BrennikBodyName.cmake)
 include(${SOURCE_DIR}/cmake/BrennikReleaseText.cmake)
 
@@ -30,8 +32,8 @@ string(REGEX REPLACE "-w${WORKERS}$" "" BRENNIK_RELEASE_STEM "${TOP}")
 # name in the archive | source | form
 set(texts
   "install-copies.cmd|release/install-copies.cmd|CONFIGURE"
-  "guide-ja.txt|docs/guide-ja.md|BOM,CONFIGURE"
-  "guide-en.txt|docs/guide-en.md|BOM,CONFIGURE"
+  "guide-ja.txt|docs/guide-ja.md|BOM,GUIDE,ja"
+  "guide-en.txt|docs/guide-en.md|BOM,GUIDE,en"
   "LICENSE.txt|LICENSE|PLAIN")
 
 set(expected ${TOP}/Brennik.auf ${TOP}/error-box.png)
@@ -70,6 +72,42 @@ if(differs)
 endif()
 
 set(BRENNIK_WORKERS ${WORKERS})
+set(BRENNIK_TEST_BUILD ${test_build})
+set(most 0)
+foreach(n IN LISTS WORKER_COUNTS)
+  if(n GREATER most)
+    set(most ${n})
+  endif()
+endforeach()
+set(BRENNIK_MOST_WORKERS ${most})
+set(others)
+foreach(entry IN LISTS expected)
+  string(REGEX REPLACE "^[^/]*/" "" entry "${entry}")
+  if(NOT entry MATCHES "^(Brennik[.]auf|install-copies[.]cmd)$")
+    list(APPEND others ${entry})
+  endif()
+endforeach()
+file(READ ${SOURCE_DIR}/release/install-copies.cmd helper)
+string(REPLACE "@BRENNIK_WORKERS@" "${WORKERS}" helper "${helper}")
+string(REPLACE "@BRENNIK_RELEASE_STEM@" "${BRENNIK_RELEASE_STEM}" helper "${helper}")
+string(REPLACE "@BRENNIK_TEST_BUILD@" "${test_build}" helper "${helper}")
+string(REPLACE "@BRENNIK_MOST_WORKERS@" "${most}" helper "${helper}")
+file(STRINGS ${unpacked}/install-copies.cmd files_line REGEX "^set \"BRENNIK_ARCHIVE_FILES=")
+string(REGEX REPLACE "^set \"BRENNIK_ARCHIVE_FILES=(.*)\"$" "\\1" shipped_others "${files_line}")
+string(REPLACE " " ";" shipped_others "${shipped_others}")
+string(REPLACE ";" " " BRENNIK_ARCHIVE_FILES "${shipped_others}")
+list(SORT shipped_others)
+list(SORT others)
+if(NOT shipped_others STREQUAL others)
+  message(FATAL_ERROR "install-copies.cmd in ${ARCHIVE} knows an archive by ${shipped_others}, "
+                      "but the archive holds ${others} besides the plug-in and the helper")
+endif()
+set(BRENNIK_GUIDE_VERSION ${VERSION})
+set(BRENNIK_GUIDE_COUNTS ${WORKER_COUNTS})
+set(BRENNIK_GUIDE_STEM ${BRENNIK_RELEASE_STEM})
+set(BRENNIK_GUIDE_NAME "${BRENNIK_BODY_NAME_TEXT}")
+set(BRENNIK_GUIDE_SECOND "${BRENNIK_BODY_SECOND_TEXT}")
+set(BRENNIK_GUIDE_REPORT_PLACE "${REPORT_PLACE}")
 foreach(entry IN LISTS texts)
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 name)
@@ -108,12 +146,11 @@ if(NOT signature STREQUAL "89504e470d0a1a0a" OR width LESS 200 OR height LESS 10
   message(FATAL_ERROR "error-box.png in ${ARCHIVE} is no PNG picture of a box (${width} x ${height})")
 endif()
 
-# The install helper carries this archive's worker count and name, written in
-# by the build: byte for byte its source (code page 932) with those two
-# replaced and CRLF line ends, and nothing else touched.
-file(READ ${SOURCE_DIR}/release/install-copies.cmd helper)
-string(REPLACE "@BRENNIK_WORKERS@" "${WORKERS}" helper "${helper}")
-string(REPLACE "@BRENNIK_RELEASE_STEM@" "${BRENNIK_RELEASE_STEM}" helper "${helper}")
+# The install helper carries this archive's worker count and name, whether it
+# is a test build, the largest worker count of all and the archive's other
+# files, written in by the build: byte for byte its source (code page 932) with
+# those replaced and CRLF line ends, and nothing else touched.
+string(REPLACE "@BRENNIK_ARCHIVE_FILES@" "${BRENNIK_ARCHIVE_FILES}" helper "${helper}")
 string(REPLACE "\n" "\r\n" helper "${helper}")
 file(WRITE ${SCRATCH}/expected-helper "${helper}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${unpacked}/install-copies.cmd

@@ -29,7 +29,9 @@ std::string FrameLines(const std::string& output) {
 CommandResult Helper(int workers, const std::string& switches, const std::string& folder) {
     const std::string line = "cmd.exe /s /c \"\"" + UnpackedArchivePath(workers) +
                              "\\install-copies.cmd\" " + switches + " \"" + folder + "\"\"";
-    return RunCommand(line, UnpackedArchivePath(workers));
+    // The answer is for a test build's question before it installs; a build
+    // for a real body asks none.
+    return RunCommand(line, UnpackedArchivePath(workers), "1\r\n");
 }
 
 CommandResult Host(const std::string& module, const std::string& directory) {

@@ -13,10 +13,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "tests/fixture/worker_counts.h"
 #include "tests/release/build_paths.h"
 #include "tests/release/code_page.h"
 #include "tests/release/run_command.h"
@@ -26,41 +30,55 @@ namespace {
 
 // How the helper is started.
 enum class Start {
-    InPluginFolder,  // the helper lies in the plug-in folder and gets no folder
-    DropFolder,      // the helper lies beside Brennik.auf in the unpacked archive
-    DropFile,        // the same, with tarvex.dll dropped instead of its folder
-    MissingFolder,   // the same, with a folder that does not exist
-    TwoFolders,      // the same, with two folders
+    InPluginFolder,     // the helper lies in the plug-in folder and gets no folder
+    InUnpackedArchive,  // double-clicked in the folder unpacked from its archive
+    DropFolder,         // the helper lies beside Brennik.auf in the unpacked archive
+    DropFile,           // the same, with tarvex.dll dropped instead of its folder
+    MissingFolder,      // the same, with a folder that does not exist
+    TwoFolders,         // the same, with two folders
 };
 
 // What the plug-in folder holds before, besides the user's own files.
 enum Layout : unsigned {
-    Body = 1,          // tarvex.dll
-    OldPlugin = 2,     // a Brennik.auf of an earlier install
-    CopyIsFolder = 4,  // a folder named tarvex-3.dll
-    DoubledCopy = 8,   // tarvex-2.dll.dll, renamed by hand with hidden extensions
-    DoubledBody = 16,  // tarvex.dll.dll instead of tarvex.dll
-    UnusedCopy = 32,   // tarvex-4.dll of a build with more workers
-    OldCopy = 64,      // tarvex-2.dll made from an older body
+    Body = 1,            // tarvex.dll
+    OldPlugin = 2,       // a Brennik.auf of an earlier install
+    CopyIsFolder = 4,    // a folder named tarvex-3.dll
+    DoubledCopy = 8,     // tarvex-2.dll.dll, renamed by hand with hidden extensions
+    DoubledBody = 16,    // tarvex.dll.dll instead of tarvex.dll
+    UnusedCopy = 32,     // tarvex-4.dll of a build with more workers
+    OldCopy = 64,        // tarvex-2.dll made from an older body
+    ArchiveFiles = 128,  // every file of an unpacked archive (another build's)
 };
 
 // What the plug-in folder must hold after.
 enum class Outcome { Installed, Uninstalled, Unchanged };
+
+// Which builds a case is for: a test build asks before it installs.
+enum class Builds { All, TestBuildOnly };
 
 struct HelperCase {
     const char* name;
     int workers;  // of the archive the helper comes from
     Start start;
     const char* switches;
-    const char* typed;  // what the user types at the helper's question
+    const char* typed;  // what the user types at the helper's questions
     unsigned layout;
     Outcome outcome;
     unsigned long exitCode;
-    const char* japanese;  // part of what the helper must say, in Japanese
-    const char* english;   // and in English
+    const char* japanese;          // part of what the helper must say, in Japanese
+    const char* english;           // and in English
+    bool japaneseFolder = false;   // the plug-in folder's own name is Japanese
+    const char* absent = nullptr;  // what the helper must not say
+    Builds builds = Builds::All;
 };
 
 constexpr unsigned Installed = Body | OldPlugin | OldCopy;
+
+// The plug-in folder's name when it is Japanese ("video" and "plug-ins"): its
+// last character is a Japanese one, which some cmd.exe implementations read
+// no attributes of.
+const char JapaneseParent[] = "brennik ビデオ";
+const char JapaneseLastName[] = "プラグイン";
 
 const HelperCase Cases[] = {
     {"DoubleClickChoosesInstall", 3, Start::InPluginFolder, "", "1\r\n", Installed,
@@ -68,11 +86,16 @@ const HelperCase Cases[] = {
      "Done: every copy was checked to be identical to tarvex.dll."},
     {"DoubleClickChoosesUninstall", 3, Start::InPluginFolder, "", "2\r\n", Installed | UnusedCopy,
      Outcome::Uninstalled, 0, "削除しました / deleted: tarvex-4.dll",
-     "Done: Brennik is out of this folder."},
+     "Done: Brennik was uninstalled from this folder."},
     {"DoubleClickNothingTyped", 4, Start::InPluginFolder, "", "", Installed, Outcome::Unchanged, 4,
      "何もしませんでした。", "Nothing was done."},
     {"DoubleClickSomethingElseTyped", 2, Start::InPluginFolder, "", "3\r\n", Installed,
      Outcome::Unchanged, 4, "何もしませんでした。", "Nothing was done."},
+    {"DoubleClickFullWidthOne", 3, Start::InPluginFolder, "", "１\r\n", Installed,
+     Outcome::Installed, 0, "確認しました / checked: tarvex-3.dll = tarvex.dll",
+     "Done: every copy was checked"},
+    {"DoubleClickFullWidthTwoWithSpaces", 2, Start::InPluginFolder, "", "　２ \r\n", Installed,
+     Outcome::Uninstalled, 0, "削除しました / deleted: Brennik.auf", "deleted: tarvex-2.dll"},
     {"DropFolderInstallsPluginAndCopies", 2, Start::DropFolder, "", "1\r\n", Body,
      Outcome::Installed, 0, "置きました / copied: Brennik.auf", "made: tarvex-2.dll"},
     {"DropFolderReplacesAnOlderPlugin", 4, Start::DropFolder, "", "1\r\n", Installed,
@@ -81,27 +104,61 @@ const HelperCase Cases[] = {
     {"DropFileTakesItsFolder", 3, Start::DropFile, "", "1\r\n", Body, Outcome::Installed, 0,
      "プラグインフォルダ / plug-in folder", "checked: tarvex-3.dll = tarvex.dll"},
     {"DropFolderUninstalls", 2, Start::DropFolder, "", "2\r\n", Installed | UnusedCopy,
-     Outcome::Uninstalled, 0, "tarvex.dll は残しました",
-     "tarvex.dll, the filter body's own file, stays"},
-    {"InstallSwitch", 3, Start::InPluginFolder, "/install /nopause", "", Installed,
+     Outcome::Uninstalled, 0, "tarvex.dll は本体のファイルなので、そのまま残しています。",
+     "tarvex.dll, the filter body's own file, is left in place."},
+    {"JapaneseFolderDoubleClickInstalls", 3, Start::InPluginFolder, "", "1\r\n", Installed,
+     Outcome::Installed, 0, "\\プラグイン\"\r\n", "checked: tarvex-3.dll = tarvex.dll", true},
+    {"JapaneseFolderDropInstalls", 4, Start::DropFolder, "", "1\r\n", Body, Outcome::Installed, 0,
+     "置きました / copied: Brennik.auf", "made: tarvex-4.dll", true},
+    {"JapaneseFolderDropFileInstalls", 2, Start::DropFile, "/install /nopause", "1\r\n", Body,
+     Outcome::Installed, 0, "\\プラグイン\"\r\n", "checked: tarvex-2.dll = tarvex.dll", true},
+    {"JapaneseFolderUninstalls", 3, Start::DropFolder, "/uninstall /nopause", "",
+     Installed | UnusedCopy, Outcome::Uninstalled, 0, "削除しました / deleted: tarvex-4.dll",
+     "Done: Brennik was uninstalled from this folder.", true},
+    {"InstallSwitch", 3, Start::InPluginFolder, "/install /nopause", "1\r\n", Installed,
      Outcome::Installed, 0, "作りました / made: tarvex-3.dll", "made: tarvex-2.dll"},
-    {"InstallSwitchWithFolder", 4, Start::DropFolder, "/install /nopause", "", Body | OldCopy,
+    {"InstallSwitchWithFolder", 4, Start::DropFolder, "/install /nopause", "1\r\n", Body | OldCopy,
      Outcome::Installed, 0, "置きました / copied: Brennik.auf", "made: tarvex-4.dll"},
+    {"TestBuildAskedAndDeclined", 3, Start::DropFolder, "/install /nopause", "2\r\n", Body,
+     Outcome::Unchanged, 4, "それでもインストールするときは 1 を入力して Enter キー",
+     "to install it all the same, type 1, then Enter", false, nullptr, Builds::TestBuildOnly},
+    {"TestBuildSaysSoBeforeItsMenu", 2, Start::InPluginFolder, "", "", Installed,
+     Outcome::Unchanged, 4,
+     "テスト用のビルドと承知のうえでインストールするときだけ、1 を選んでください。",
+     "Choose 1 only to install it knowing that it is a test build.", false, nullptr,
+     Builds::TestBuildOnly},
     {"UninstallSwitch", 4, Start::DropFolder, "/uninstall /nopause", "", Installed,
      Outcome::Uninstalled, 0, "削除しました / deleted: Brennik.auf", "deleted: tarvex-2.dll"},
     {"UninstallWithNothingThere", 3, Start::DropFolder, "/uninstall /nopause", "", Body,
-     Outcome::Uninstalled, 0, "Brennik のファイルはありませんでした。",
-     "There were no Brennik files."},
-    {"UnusedCopyIsNamed", 2, Start::InPluginFolder, "/install", "", Installed | UnusedCopy,
+     Outcome::Uninstalled, 0,
+     "このフォルダには Brennik のファイルがありませんでした。何も削除していません。",
+     "There were no Brennik files in this folder; nothing was deleted.", false, "完了"},
+    {"UninstallWithoutBody", 2, Start::DropFolder, "/uninstall /nopause", "", OldPlugin | OldCopy,
+     Outcome::Uninstalled, 0, "完了: Brennik をこのフォルダからアンインストールしました。",
+     "Done: Brennik was uninstalled from this folder.", false, "tarvex.dll は"},
+    {"UnusedCopyIsNamed", 2, Start::InPluginFolder, "/install", "1\r\n", Installed | UnusedCopy,
      Outcome::Installed, 0, "注意: tarvex-4.dll はこのビルドでは使いません。",
      "this build does not use tarvex-4.dll"},
-    {"DoubledExtensionIsNamed", 3, Start::InPluginFolder, "/install", "", Installed | DoubledCopy,
-     Outcome::Installed, 0, "\"tarvex-2.dll.dll\" は名前の最後が .dll.dll です。",
+    {"DoubledExtensionIsNamed", 3, Start::InPluginFolder, "/install", "1\r\n",
+     Installed | DoubledCopy, Outcome::Installed, 0,
+     "\"tarvex-2.dll.dll\" は名前の最後が .dll.dll です。",
      "\"tarvex-2.dll.dll\" ends in .dll.dll"},
-    {"CopyThatIsAFolderIsCaught", 3, Start::InPluginFolder, "/install /nopause", "",
+    {"CopyThatIsAFolderIsCaught", 3, Start::InPluginFolder, "/install /nopause", "1\r\n",
      Installed | CopyIsFolder, Outcome::Installed, 5,
      "エラー: 作ったコピーが tarvex.dll と同じではありません。",
      "a copy made is not identical to tarvex.dll"},
+    {"OwnArchiveRefusesUninstall", 3, Start::InUnpackedArchive, "", "2\r\n", 0, Outcome::Unchanged,
+     6, "エラー: このフォルダは配布ファイル（zip）を展開したフォルダで",
+     "Error: this folder is a release archive unpacked, not a plug-in folder", false, "削除"},
+    {"OwnArchiveRefusesInstallBesideABody", 2, Start::InUnpackedArchive, "", "1\r\n", Body,
+     Outcome::Unchanged, 6, "何も変更していません。", "Drop the host's plug-in folder onto", false,
+     "作りました"},
+    {"OwnArchiveRefusesTheSwitch", 4, Start::InUnpackedArchive, "/uninstall /nopause", "", 0,
+     Outcome::Unchanged, 6, "プラグインフォルダを、この install-copies.cmd に",
+     "Nothing was changed.", false, "deleted"},
+    {"DroppedArchiveFolderIsRefused", 3, Start::DropFolder, "/install /nopause", "1\r\n",
+     Body | OldPlugin | ArchiveFiles, Outcome::Unchanged, 6, "展開したフォルダで",
+     "not a plug-in folder", false, "made"},
     {"NoBody", 3, Start::DropFolder, "/install", "", OldPlugin | OldCopy, Outcome::Unchanged, 2,
      "tarvex.dll がありません。何も変更していません。", "there is no tarvex.dll"},
     {"NoBodyButDoubledName", 2, Start::InPluginFolder, "", "1\r\n", OldPlugin | DoubledBody,
@@ -117,6 +174,23 @@ const HelperCase Cases[] = {
     {"HelpSwitch", 2, Start::InPluginFolder, "/?", "", Installed, Outcome::Unchanged, 0,
      "最後にキーを待たない", "Usage: install-copies.cmd"},
 };
+
+// The cases for this build: a build for a real body installs without asking.
+std::vector<HelperCase> CasesOfThisBuild() {
+    std::vector<HelperCase> cases;
+    for (const HelperCase& c : Cases) {
+        if (c.builds == Builds::All || BRENNIK_TEST_BUILD) {
+            cases.push_back(c);
+        }
+    }
+    return cases;
+}
+
+// What a test build says before it installs, in both languages.
+const char TestBuildJapanese[] = "注意: これはテスト用のビルド（TEST BUILD）です。";
+const char TestBuildEnglish[] =
+    "Note: this is a TEST BUILD, made only for the body Brennik is "
+    "tested with.";
 
 // Shown in a failure report instead of the case's raw bytes.
 void PrintTo(const HelperCase& c, std::ostream* out) {
@@ -134,6 +208,11 @@ std::string BodyBytes() {
 
 std::string CopyName(int k) {
     return "tarvex-" + std::to_string(k) + ".dll";
+}
+
+// The largest worker count of all builds: an uninstall removes every build's copies.
+int MostWorkers() {
+    return fixture::WorkerCounts().back();
 }
 
 // A variable of this process's environment, set for one case (the helper's
@@ -165,6 +244,15 @@ std::string EnvironmentVariable(const char* name) {
     return n > 0 && n < sizeof value ? std::string(value, n) : std::string();
 }
 
+// The plug-in folder of a case: its last name Japanese, or ASCII with the
+// characters that break careless batch files.
+std::unique_ptr<ScratchFolder> PluginFolder(bool japanese) {
+    if (japanese) {
+        return std::make_unique<ScratchFolder>(JapaneseParent, JapaneseLastName);
+    }
+    return std::make_unique<ScratchFolder>("brennik plug-ins (x86) & !");
+}
+
 class InstallHelper : public testing::TestWithParam<HelperCase> {};
 
 TEST_P(InstallHelper, DoesWhatItSaysAndNothingElse) {
@@ -176,11 +264,22 @@ TEST_P(InstallHelper, DoesWhatItSaysAndNothingElse) {
     const std::string plugin = ReadFileBytes(DeliverablePath(c.workers));
     ASSERT_FALSE(helper.empty() || plugin.empty());
 
-    // Spaces, parentheses, "&" and "!" are what break careless batch files.
-    ScratchFolder folder("brennik plug-ins (x86) & !");
+    const std::unique_ptr<ScratchFolder> plugins = PluginFolder(c.japaneseFolder);
+    const ScratchFolder& folder = *plugins;
+    // Wine keeps a Japanese file name only where the system has a Japanese
+    // locale for its file names (tools/setup.sh makes one).
+    ASSERT_EQ(GetFileAttributesA(folder.path().c_str()),
+              static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY))
+        << folder.path() << " could not be made";
     ScratchFolder unpacked("Brennik archive & (w)");
     ScratchFolder log("brennik fc log");
     const std::string body = BodyBytes();
+    if (c.start == Start::InUnpackedArchive || (c.layout & ArchiveFiles)) {
+        // Another build's archive when it is dropped, the helper's own when it
+        // is double-clicked there.
+        const int archive = c.start == Start::InUnpackedArchive ? c.workers : MostWorkers();
+        ASSERT_TRUE(folder.CopyFilesFrom(UnpackedArchivePath(archive)));
+    }
     if (c.layout & Body) {
         folder.Write("tarvex.dll", body);
     }
@@ -202,12 +301,14 @@ TEST_P(InstallHelper, DoesWhatItSaysAndNothingElse) {
     if (c.layout & OldCopy) {
         folder.Write("tarvex-2.dll", "copy of an older body");
     }
-    folder.Write("tarvex-5.dll", "not a copy any build loads");
+    folder.Write(CopyName(MostWorkers() + 1), "not a copy any build loads");
     folder.Write("notes.txt", "the user's own file");
 
     std::string line = "cmd.exe /s /c \"\"";
-    if (c.start == Start::InPluginFolder) {
-        folder.Write("install-copies.cmd", helper);
+    if (c.start == Start::InPluginFolder || c.start == Start::InUnpackedArchive) {
+        if (c.start == Start::InPluginFolder) {
+            folder.Write("install-copies.cmd", helper);
+        }
         line += folder.path() + "\\install-copies.cmd\" " + c.switches;
     } else {
         unpacked.Write("install-copies.cmd", helper);
@@ -237,6 +338,27 @@ TEST_P(InstallHelper, DoesWhatItSaysAndNothingElse) {
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     EXPECT_NE(run.output.find(c.japanese), std::string::npos) << c.japanese << "\n" << run.output;
     EXPECT_NE(run.output.find(c.english), std::string::npos) << c.english << "\n" << run.output;
+    if (c.absent != nullptr) {
+        EXPECT_EQ(run.output.find(c.absent), std::string::npos) << c.absent << "\n" << run.output;
+    }
+    // A test build says what it is, in both languages, before its choice and
+    // before /install installs anything; a build for a real body never calls
+    // itself one.
+    const std::string switches = c.switches;
+    const bool chooses = switches.empty() || switches == "/nopause";
+    const bool menuShown =
+        chooses && c.exitCode != 1 && c.exitCode != 6 && c.start != Start::MissingFolder;
+    const bool asked =
+        menuShown || c.outcome == Outcome::Installed || c.builds == Builds::TestBuildOnly;
+    for (const char* announcement : {TestBuildJapanese, TestBuildEnglish}) {
+        const size_t at = run.output.find(announcement);
+        if (BRENNIK_TEST_BUILD && asked) {
+            EXPECT_NE(at, std::string::npos) << announcement << "\n" << run.output;
+            EXPECT_LT(at, run.output.find("/ made:")) << run.output;
+        } else {
+            EXPECT_EQ(at, std::string::npos) << announcement << "\n" << run.output;
+        }
+    }
 
     std::map<std::string, FileState> expected = before;
     std::string compared;
@@ -253,8 +375,9 @@ TEST_P(InstallHelper, DoesWhatItSaysAndNothingElse) {
         }
     }
     if (c.outcome == Outcome::Uninstalled) {
-        for (const char* gone : {"Brennik.auf", "tarvex-2.dll", "tarvex-3.dll", "tarvex-4.dll"}) {
-            expected.erase(gone);
+        expected.erase("Brennik.auf");
+        for (int k = 2; k <= MostWorkers(); ++k) {
+            expected.erase(CopyName(k));
         }
     }
     std::map<std::string, FileState> after = folder.Snapshot();
@@ -273,10 +396,49 @@ TEST_P(InstallHelper, DoesWhatItSaysAndNothingElse) {
     EXPECT_EQ(ReadFileBytes(fcLog), compared);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InstallHelper, testing::ValuesIn(Cases),
+INSTANTIATE_TEST_SUITE_P(Cases, InstallHelper, testing::ValuesIn(CasesOfThisBuild()),
                          [](const testing::TestParamInfo<HelperCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The choice names exactly the copies of the helper's own build ("tarvex-2.dll"
+// alone for two workers, never "tarvex-2.dll to tarvex-2.dll") and, for the
+// uninstall, those of every build.
+class InstallHelperMenu : public testing::TestWithParam<int> {};
+
+std::string CopyRange(int last, const char* and_, const char* to) {
+    if (last == 2) {
+        return CopyName(2);
+    }
+    return CopyName(2) + (last == 3 ? and_ : to) + CopyName(last);
+}
+
+TEST_P(InstallHelperMenu, NamesExactlyTheCopiesOfItsBuild) {
+    const int workers = GetParam();
+    ScratchFolder folder("brennik menu");
+    folder.Write("install-copies.cmd", ReadFileBytes(InstallHelperPath(workers)));
+    const std::string line =
+        "cmd.exe /s /c \"\"" + folder.path() + "\\install-copies.cmd\" /nopause\"";
+    const CommandResult run = RunCommand(line, folder.path());
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, 4u) << run.output;
+    const std::string lines[] = {
+        "  1  インストール: Brennik.auf を置き、" + CopyRange(workers, " と ", " ～ ") +
+            " を作ります\r\n",
+        "     Install: put Brennik.auf there and make " + CopyRange(workers, " and ", " to ") +
+            "\r\n",
+        "  2  アンインストール: Brennik.auf と " + CopyRange(MostWorkers(), " と ", " ～ ") +
+            " を削除します（あるものだけ）\r\n",
+        "     Uninstall: delete Brennik.auf and " + CopyRange(MostWorkers(), " and ", " to ") +
+            " from there (those that are there)\r\n",
+    };
+    for (const std::string& expected : lines) {
+        EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, InstallHelperMenu, fixture::AllWorkerCounts(),
+                         fixture::WorkersName);
 
 // What the helper does at its end: with /nopause it ends after its last line;
 // otherwise it waits for a key with cmd.exe's own prompt, which ends without a
@@ -289,7 +451,8 @@ TEST(InstallHelperEnd, WaitsForAKeyUnlessToldNotTo) {
     for (const bool pause : {false, true}) {
         const std::string line = "cmd.exe /s /c \"\"" + folder.path() + "\\install-copies.cmd\" " +
                                  (pause ? "/install" : "/install /nopause") + "\"";
-        const CommandResult run = RunCommand(line, folder.path());
+        // The answer is for a test build's question; any other build reads none.
+        const CommandResult run = RunCommand(line, folder.path(), "1\r\n");
         ASSERT_TRUE(run.started);
         EXPECT_EQ(run.exitCode, 0u) << run.output;
         const std::string lastMessage = "Start the host now.\r\n\r\n";
@@ -327,28 +490,36 @@ TEST(InstallHelperText, ReadsSafelyInAnyCodePage) {
 }
 
 // The guides are UTF-8; this file's literals, like the helper, code page 932.
-// Both guides list the helper's messages in a table (first cell: the message,
-// its variable parts written "…" or "...", alternatives parted by "／" or
-// " / "). Each piece must be what the helper really says.
+// Both guides list the helper's messages in a table; in the text a user reads
+// it is one entry per message: the message on a line of its own (its variable
+// parts written "…" or "...", alternatives parted by "／" or " / "), then its
+// meaning, indented, after "意味: " or "Meaning: ". Each piece of a message
+// must be what the helper really says.
 TEST(InstallHelperText, GuidesQuoteWhatItSays) {
     const std::string helper = ReadFileBytes(InstallHelperPath(3));
     const struct {
         const char* guide;
-        const char* header;
+        const char* meaning;
         const char* alternatives;
         const char* variable;
-    } guides[] = {{"guide-ja.txt", "| 表示 | 意味 | 終了コード |", "／", "…"},
-                  {"guide-en.txt", "| Message | Meaning | Exit code |", " / ", "..."}};
+    } guides[] = {{"guide-ja.txt", "    意味: ", "／", "…"},
+                  {"guide-en.txt", "    Meaning: ", " / ", "..."}};
     for (const auto& g : guides) {
         const std::string text = Cp932FromUtf8(ReadFileBytes(ReleaseCommonPath(g.guide)));
-        size_t at = text.find(g.header);
-        ASSERT_NE(at, std::string::npos) << g.guide;
-        at = text.find("\r\n", text.find("\r\n", at) + 2) + 2;  // past the header and the rule
+        ASSERT_FALSE(text.empty()) << g.guide;
         int rows = 0;
-        while (text.compare(at, 2, "| ") == 0) {
-            const size_t end = text.find("\r\n", at);
-            const std::string cell = text.substr(at + 2, text.find(" |", at) - at - 2);
+        std::string previous;
+        size_t at = 0;
+        while (at < text.size()) {
+            const size_t end = std::min(text.find("\r\n", at), text.size());
+            const std::string line = text.substr(at, end - at);
+            at = end + 2;
+            if (line.compare(0, std::string(g.meaning).size(), g.meaning) != 0) {
+                previous = line;
+                continue;
+            }
             ++rows;
+            const std::string cell = previous;
             size_t from = 0;
             const std::string split = g.alternatives;
             const std::string gap = g.variable;
@@ -373,9 +544,8 @@ TEST(InstallHelperText, GuidesQuoteWhatItSays) {
                 }
                 from = next + split.size();
             }
-            at = end + 2;
         }
-        EXPECT_GE(rows, 10) << g.guide;
+        EXPECT_GE(rows, 14) << g.guide;
     }
 }
 

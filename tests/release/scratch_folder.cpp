@@ -40,13 +40,43 @@ ScratchFolder::ScratchFolder(const std::string& label) {
     char temp[MAX_PATH] = {};
     GetTempPathA(sizeof temp, temp);
     static int serial = 0;
-    path_ = std::string(temp) + label + " " + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(++serial);
+    outer_ = std::string(temp) + label + " " + std::to_string(GetCurrentProcessId()) + "-" +
+             std::to_string(++serial);
+    path_ = outer_;
+    CreateDirectoryA(path_.c_str(), nullptr);
+}
+
+ScratchFolder::ScratchFolder(const std::string& label, const std::string& lastName)
+    : ScratchFolder(label) {
+    path_ = outer_ + "\\" + lastName;
     CreateDirectoryA(path_.c_str(), nullptr);
 }
 
 ScratchFolder::~ScratchFolder() {
     RemoveFolder(path_, true);
+    if (outer_ != path_) {
+        RemoveFolder(outer_, true);
+    }
+}
+
+bool ScratchFolder::CopyFilesFrom(const std::string& directory) const {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((directory + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bool copied = false;
+    bool failed = false;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            const std::string name = found.cFileName;
+            copied = true;
+            failed = failed || !CopyFileA((directory + "\\" + name).c_str(),
+                                          (path_ + "\\" + name).c_str(), FALSE);
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return copied && !failed;
 }
 
 void ScratchFolder::MakeFolder(const std::string& name) const {

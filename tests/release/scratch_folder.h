@@ -23,6 +23,9 @@ class ScratchFolder {
     // `label` becomes part of the folder's name, so it may carry the characters
     // a test wants the folder's path to have.
     explicit ScratchFolder(const std::string& label);
+    // A folder named `lastName` inside a folder made for `label`: the folder's
+    // own name is then exactly `lastName` (a Japanese one, say).
+    ScratchFolder(const std::string& label, const std::string& lastName);
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     ~ScratchFolder();
@@ -33,6 +36,10 @@ class ScratchFolder {
     // its time stamp even when the content stays the same.
     void Write(const std::string& name, const std::string& bytes) const;
 
+    // Copies every file of `directory` (not its folders) into this folder,
+    // keeping their time stamps; false if there were none or one failed.
+    bool CopyFilesFrom(const std::string& directory) const;
+
     // Makes a folder inside this one (it is not part of a snapshot).
     void MakeFolder(const std::string& name) const;
 
@@ -40,5 +47,6 @@ class ScratchFolder {
     std::map<std::string, FileState> Snapshot() const;
 
   private:
+    std::string outer_;  // the folder made for the label
     std::string path_;
 };

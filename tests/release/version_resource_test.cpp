@@ -108,19 +108,37 @@ TEST_P(VersionResource, DescriptionNamesTheBodyAndTheWorkerCount) {
 INSTANTIATE_TEST_SUITE_P(Deliverables, VersionResource, fixture::AllWorkerCounts(),
                          fixture::WorkersName);
 
-// Both guides quote the w3 build's description as the example of what the
-// properties page shows; it must be what the file really says.
+// Both guides quote the description of the build with the fewest workers as
+// the example of what the properties page shows, wrapped at spaces to the
+// guide's width; joined again, it must be what the file really says.
 class GuideQuote : public VersionResource {};
 
+// The indented lines that start with `first` in `text`, joined by spaces.
+std::string IndentedQuote(const std::string& text, const std::string& first) {
+    const size_t start = text.find("\r\n    " + first);
+    if (start == std::string::npos) {
+        return "";
+    }
+    std::string quote;
+    size_t at = start + 2;
+    while (text.compare(at, 4, "    ") == 0) {
+        const size_t end = text.find("\r\n", at);
+        quote += (quote.empty() ? "" : " ") + text.substr(at + 4, end - at - 4);
+        at = end + 2;
+    }
+    return quote;
+}
+
 TEST_P(GuideQuote, BothGuidesQuoteTheDescriptionAsTheFileHasIt) {
-    const std::string quoted = "    " + Text("FileDescription") + "\r\n";
+    const std::string description = Text("FileDescription");
     for (const char* guide : {"guide-ja.txt", "guide-en.txt"}) {
         const std::string text = ReadFileBytes(ReleaseCommonPath(guide));
         ASSERT_FALSE(text.empty()) << guide;
-        EXPECT_NE(text.find(quoted), std::string::npos) << guide << " lacks" << quoted;
+        EXPECT_EQ(IndentedQuote(text, "Brennik "), description) << guide;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ThreeWorkers, GuideQuote, testing::Values(3));
+INSTANTIATE_TEST_SUITE_P(FewestWorkers, GuideQuote,
+                         testing::Values(fixture::WorkerCounts().front()), fixture::WorkersName);
 
 }  // namespace
