@@ -59,7 +59,10 @@ TEST_F(LookaheadCacheTest, ClearingEmptiesFrameNumbersOnly) {
         entry.height = 21 + k;
     }
     uint8_t* const block = EntryOfWorker(1).front.get();
-    LookaheadEntries[LookaheadSlots - 1].frame = 5;  // outside the used entries: left alone
+    const bool unusedEntry = WorkerCount - 1 < LookaheadSlots;
+    if (unusedEntry) {
+        LookaheadEntries[LookaheadSlots - 1].frame = 5;  // outside the used entries: left alone
+    }
     ClearCachedFrames();
     for (int k = 1; k < WorkerCount; ++k) {
         const LookaheadEntry& entry = EntryOfWorker(k);
@@ -68,7 +71,9 @@ TEST_F(LookaheadCacheTest, ClearingEmptiesFrameNumbersOnly) {
         EXPECT_EQ(entry.height, 21 + k);
     }
     EXPECT_EQ(EntryOfWorker(1).front.get(), block);
-    EXPECT_EQ(LookaheadEntries[LookaheadSlots - 1].frame, 5);
+    if (unusedEntry) {
+        EXPECT_EQ(LookaheadEntries[LookaheadSlots - 1].frame, 5);
+    }
 }
 
 TEST_F(LookaheadCacheTest, PrepareSizesEveryUsedPairOnceAndOnlyOnce) {

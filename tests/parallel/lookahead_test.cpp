@@ -20,7 +20,7 @@ TEST_P(Lookahead, FramesAfterAStepAreServedFromTheCacheInAnyOrder) {
     // hit answers as the body did.
     ClipSetup setup{SmallClip(), {{ValueResultMode, ResultFramePlus}, {ValueResult, 0x40}}};
     for (int32_t f = 1; f < n; ++f) {
-        setup.overrides[f] = standin::FrameOverride{false, 40 - 3 * f, 12 - 2 * f};
+        setup.overrides[f] = standin::FrameOverride{false, 40 - 3 * f, 12 - f};
     }
     std::vector<int32_t> frames;
     for (int32_t f = 0; f <= n; ++f) {

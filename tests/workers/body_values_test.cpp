@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "tests/fixture/clip.h"
 #include "tests/fixture/session.h"
 #include "tests/fixture/worker_counts.h"
 
@@ -45,7 +46,8 @@ class BodyValues : public testing::TestWithParam<int> {
     // The first frame of the next parallel step: nothing of it is cached.
     int32_t NextStep() { return step_++ * N(); }
 
-    Session s{GetParam()};
+    // Two steps of the build, and more.
+    Session s{GetParam(), fixture::ClipSetup{fixture::SmallClip(2 * GetParam() + 2)}};
 
   private:
     int step_ = 0;
