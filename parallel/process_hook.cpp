@@ -12,18 +12,34 @@
 
 namespace {
 
-// The frame number of the latest processing call. A host asks for the frame it
-// shows once more when something it cannot tell the filter about has changed
-// (the clip was edited, the source replaced): the frame service then gives new
-// images, so nothing computed before such a call may be served.
-bool PreviousFrameKnown = false;
-int32_t PreviousFrame = 0;
+// The frame of the latest processing call. A host that plays or exports asks
+// for the frame after the one before, or skips a few; a host that jumps (a user
+// dragging the time line), steps back or asks for the frame it shows once more
+// (after an edit of the clip or a new source it cannot tell the filter about)
+// would use nothing computed ahead, and the frame service may give new images.
+struct PreviousCall {
+    bool known = false;
+    int32_t frame = 0;
+};
+PreviousCall Previous;
 
-bool RepeatsPreviousFrame(int32_t frame) {
-    const bool repeated = PreviousFrameKnown && frame == PreviousFrame;
-    PreviousFrameKnown = true;
-    PreviousFrame = frame;
-    return repeated;
+enum class Move {
+    Forward,  // the first call, or one at most WorkerCount frames after the one before
+    Again,    // the same frame as the call before
+    Elsewhere,
+};
+
+Move MoveTo(int32_t frame) {
+    const PreviousCall previous = Previous;
+    Previous = {true, frame};
+    if (!previous.known) {
+        return Move::Forward;
+    }
+    const int64_t ahead = static_cast<int64_t>(frame) - previous.frame;
+    if (ahead == 0) {
+        return Move::Again;
+    }
+    return ahead > 0 && ahead <= WorkerCount ? Move::Forward : Move::Elsewhere;
 }
 
 // Serves a frame computed ahead with the body's result for it. A frame from a
@@ -43,17 +59,21 @@ bool ServeFromCache(const LookaheadEntry& entry, const FilterTable& table,
     return true;
 }
 
+// A frame computed ahead is served in any order, but only to a call for
+// another frame than the one before it; a miss computes ahead again only where
+// the host moves forward, and otherwise runs the frame alone, as the body
+// alone would, at its speed and on one core.
 int32_t Compute(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& entryInfo) {
     const int32_t frame = info->Frame;
-    const bool repeated = RepeatsPreviousFrame(frame);
-    const LookaheadEntry* entry = repeated ? nullptr : FindCachedFrame(frame);
+    const Move move = MoveTo(frame);
+    const LookaheadEntry* entry = move == Move::Again ? nullptr : FindCachedFrame(frame);
     int32_t result = 0;
     if (entry != nullptr && ServeFromCache(*entry, *table, entryInfo, info, &result)) {
         return result;
     }
     ClearCachedFrames();
     const int64_t lastOfStep = static_cast<int64_t>(frame) + WorkerCount - 1;
-    return FrameInClip(*info, frame) && lastOfStep < info->FrameCount
+    return move == Move::Forward && FrameInClip(*info, frame) && lastOfStep < info->FrameCount
                ? RunParallelStep(table, info, entryInfo)
                : RunDirectPath(table, info);
 }

@@ -171,6 +171,10 @@ class HookModel {
             sized_ = true;
         }
         const bool repeated = previous_.has_value() && *previous_ == f;
+        // A miss computes ahead only where the host moves forward: the first
+        // call, or one at most a step after the call before.
+        const bool forward = !previous_.has_value() ||
+                             (f > *previous_ && static_cast<int64_t>(f) - *previous_ <= workers_);
         previous_ = f;
         auto hit =
             std::find_if(cache_.begin(), cache_.end(), [f](const Kept& k) { return k.frame == f; });
@@ -180,7 +184,8 @@ class HookModel {
         cache_.clear();
         const bool available = source_.Available(f);
         fetched_.push_back(f);
-        if (static_cast<int64_t>(f) + workers_ - 1 >= format.FrameCount || blockBytes_ == 0) {
+        if (!forward || static_cast<int64_t>(f) + workers_ - 1 >= format.FrameCount ||
+            blockBytes_ == 0) {
             return available ? Path::Direct : Path::NoFrame;
         }
         if (!available) {

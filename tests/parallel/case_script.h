@@ -77,8 +77,9 @@ int BodyCallsOf(Path p, int workers);
 // by every miss and every update, served only while the clip, both value
 // arrays and (with its flag) the data block are as the step's call had them,
 // and never to a call for the same frame as the call before it; a step needs
-// WorkerCount frames left, every frame ahead available and within the blocks
-// sized on the first call.
+// a call that moves forward (the first, or one at most WorkerCount frames
+// after the one before), WorkerCount frames left, every frame ahead available
+// and within the blocks sized on the first call.
 // With `fetches`, also the frames Brennik itself asks of the host's frame
 // service in each of those calls, in order: the requested frame, then for a
 // step the frames ahead up to the first one that cannot be computed ahead. A

@@ -82,12 +82,12 @@ const ChangeCase ChangeCases[] = {
     {"BlockByteWithoutFlag", [](const Case&) { return std::vector<Action>{SetBlockByte(5, 0xA5)}; },
      Path::Hit, false},
     // The host shows frame 1, the clip is edited, the host asks for frame 1
-    // again: computed from the new source, and so are the frames after it.
+    // again: computed alone from the new source, and so are the frames after it.
     {"SourceEditBeforeRepeatedCall",
      [](const Case&) {
          return std::vector<Action>{Process(1), EditClip()};
      },
-     Path::Step},
+     Path::Direct},
 };
 
 Case ChangeCaseFor(const ChangeCase& change, int n) {

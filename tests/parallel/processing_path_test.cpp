@@ -42,7 +42,13 @@ TEST_P(Processing, ClipGivesWhatTheBodyAloneGives) {
                  session.host().RunClip(standin::MakeOrder(order, 10, 5))) {
                 ExpectSameFrame(r, want.at(r.frame));
             }
-            EXPECT_GT(session.CopyProcessCalls(), 0) << "no frame was computed ahead";
+            // Frames are computed ahead where the host moves forward, never
+            // for a host that only steps back.
+            if (order == standin::Order::Sequential) {
+                EXPECT_GT(session.CopyProcessCalls(), 0) << "no frame was computed ahead";
+            } else if (order == standin::Order::Reverse) {
+                EXPECT_EQ(session.CopyProcessCalls(), 0) << "frames computed ahead of a step back";
+            }
         }
     }
 }

@@ -69,8 +69,9 @@ TEST_P(ProxyTable, EveryEntryPassesItsWordsAndTheHostsAnswer) {
         standin::ServiceTable& services = rounds[round].services;
         SCOPED_TRACE(rounds[round].name);
         session.table()->HostServices = services.Table();
+        host.Process(0);  // back to the start: run alone
         size_t mark = services.Log().Size();
-        host.Process(0);  // a step: every worker's body calls 128 and 144
+        host.Process(1);  // forward: a step, in which every worker's body calls 128 and 144
         const std::vector<standin::ServiceCall> step = CallsSince(services.Log(), mark);
         EXPECT_EQ(CountOffset(step, 128), static_cast<size_t>(GetParam()));
         EXPECT_EQ(CountOffset(step, 144), static_cast<size_t>(GetParam()));
