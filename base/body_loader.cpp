@@ -7,7 +7,7 @@
 
 #include "base/fatal_codes.h"
 #include "base/fatal_error.h"
-#include "base/module_handles.h"
+#include "base/plugin_state.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ const char LoaderMessage[] =
 }  // namespace
 
 void PathInPluginDir(const char* name, char* path) {
-    const DWORD length = GetModuleFileNameA(PluginModule, path, MessageBufferSize);
+    const DWORD length = GetModuleFileNameA(Plugin.module, path, MessageBufferSize);
     // A cut path would put the body in the wrong place, so it counts as unreadable.
     if (length == 0 || length >= MessageBufferSize) {
         FatalError(FatalOwnPath, nullptr);

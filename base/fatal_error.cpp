@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/module_handles.h"
+#include "base/plugin_state.h"
 
 // Shown in every box's brackets. docs/error-box.png is a picture of a box:
 // remake it with tools/error-box-picture.sh when this or a box's text changes.
@@ -33,7 +33,7 @@ const char MessageWithText[] =
 void FatalError(int32_t code, const char* text) {
     char path[MessageBufferSize];
     const char* caption = FallbackCaption;
-    const DWORD length = GetModuleFileNameA(PluginModule, path, sizeof path);
+    const DWORD length = GetModuleFileNameA(Plugin.module, path, sizeof path);
     // A cut path names no file, so it is treated like an unreadable one.
     if (length != 0 && length < sizeof path) {
         caption = PathFindFileNameA(path);

@@ -1,12 +1,28 @@
 #include "base/plugin_state.h"
 
-bool BodyLoaded = false;
-FilterTable* BodyTable = nullptr;
+#include <new>
 
-ProcessCallbackFn SavedProcessCallback = nullptr;
-InitCallbackFn SavedInitCallback = nullptr;
-ExitCallbackFn SavedExitCallback = nullptr;
-UpdateCallbackFn SavedUpdateCallback = nullptr;
-#define BRENNIK_SAVED_AUX(n, offset, argc) AuxCallback##n##Fn SavedAuxCallback##n = nullptr;
-BRENNIK_AUX_CALLBACKS(BRENNIK_SAVED_AUX)
-#undef BRENNIK_SAVED_AUX
+namespace {
+
+alignas(PluginState) unsigned char PluginStateRoom[sizeof(PluginState)];
+
+}  // namespace
+
+PluginState& Plugin = *new (PluginStateRoom) PluginState();
+
+void FreeBodyAfterUnload() {
+    const HMODULE body = Plugin.body.Release();
+    if (body == nullptr) {
+        return;
+    }
+    // The thread's start routine is FreeLibrary itself (one pointer-sized
+    // argument, the same calling convention): it runs no code of this module,
+    // which is gone by the time the thread starts, and it starts only once the
+    // loader's lock is released.
+    const auto freeBody =
+        reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void*>(&FreeLibrary));
+    const HANDLE thread = CreateThread(nullptr, 0, freeBody, body, 0, nullptr);
+    if (thread != nullptr) {
+        CloseHandle(thread);
+    }
+}

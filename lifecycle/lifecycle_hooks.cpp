@@ -1,6 +1,5 @@
 #include "lifecycle/lifecycle_hooks.h"
 
-#include "base/module_handles.h"
 #include "base/plugin_state.h"
 #include "lifecycle/worker_lives.h"
 #include "parallel/lookahead_cache.h"
@@ -47,23 +46,23 @@ class ServingCall {
 }  // namespace
 
 int32_t BRENNIK_CDECL InitHook(FilterTable* table) {
-    table->ModuleHandle = BodyModule.get();
+    table->ModuleHandle = Plugin.body.get();
     HostCallTable = table;
     InitFilterTable = table;
     if (SavedHostServices == nullptr) {
         SavedHostServices = table->HostServices;
     }
     int32_t result = 1;
-    if (SavedInitCallback != nullptr) {
+    if (Plugin.saved.init != nullptr) {
         ProxyInstalled proxy(table);
-        result = SavedInitCallback(table);
+        result = Plugin.saved.init(table);
     }
     StartWorkers(table);
     return result;
 }
 
 int32_t BRENNIK_CDECL ExitHook(FilterTable* table) {
-    const int32_t result = SavedExitCallback != nullptr ? SavedExitCallback(table) : 1;
+    const int32_t result = Plugin.saved.exit != nullptr ? Plugin.saved.exit(table) : 1;
     // The body stays loaded: the host may still read the table it was given,
     // and may even call exit again. It is freed when the plug-in is.
     EndWorkers();
@@ -80,14 +79,14 @@ int32_t BRENNIK_CDECL UpdateHook(FilterTable* table, int32_t argument) {
 
 int32_t DeliverUpdate(FilterTable* table, int32_t argument) {
     ClearCachedFrames();
-    if (SavedUpdateCallback == nullptr) {
+    if (Plugin.saved.update == nullptr) {
         return 1;
     }
     ServingCall serving(table);
     int32_t result;
     {
         ProxyInstalled proxy(table);
-        result = SavedUpdateCallback(table, argument);
+        result = Plugin.saved.update(table, argument);
     }
     UpdateCopies(table, argument);
     return result;

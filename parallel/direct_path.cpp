@@ -9,7 +9,7 @@ bool FrameInClip(const FrameProcInfo& info, int32_t frame) {
 
 int32_t RunDirectPath(FilterTable* table, FrameProcInfo* info) {
     if (!FrameInClip(*info, info->Frame)) {
-        return SavedProcessCallback(table, info);
+        return Plugin.saved.process(table, info);
     }
     const int32_t width = info->Width;
     const int32_t height = info->Height;
@@ -19,8 +19,8 @@ int32_t RunDirectPath(FilterTable* table, FrameProcInfo* info) {
         // Whatever the service wrote through the pointers belongs to no image.
         info->Width = width;
         info->Height = height;
-        return SavedProcessCallback(table, info);
+        return Plugin.saved.process(table, info);
     }
     CopyImage(info->Image, source, info->Height, info->LineBytes);
-    return SavedProcessCallback(table, info);
+    return Plugin.saved.process(table, info);
 }

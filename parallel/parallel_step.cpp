@@ -194,5 +194,5 @@ int32_t RunParallelStep(FilterTable* table, FrameProcInfo* info, const FrameProc
         StepInProgress step;
         outcome = FetchAndRun(table, info, entryInfo, results);
     }
-    return outcome == StepOutcome::Ran ? results[0] : SavedProcessCallback(table, info);
+    return outcome == StepOutcome::Ran ? results[0] : Plugin.saved.process(table, info);
 }

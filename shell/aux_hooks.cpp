@@ -9,12 +9,13 @@ namespace {
 
 // Calls the saved callback with the same arguments, or answers 1 for a missing
 // one. The saved pointer is read at every call.
-template <auto& Saved, typename Words>
+template <auto Saved, typename Words>
 struct PassThrough;
-template <auto& Saved, std::size_t... I>
+template <auto Saved, std::size_t... I>
 struct PassThrough<Saved, std::index_sequence<I...>> {
     static int32_t BRENNIK_CDECL Hook(CallbackWord<I>... args) {
-        return Saved != nullptr ? Saved(args...) : 1;
+        const auto callback = Plugin.saved.*Saved;
+        return callback != nullptr ? callback(args...) : 1;
     }
 };
 
@@ -22,6 +23,6 @@ struct PassThrough<Saved, std::index_sequence<I...>> {
 
 #define BRENNIK_AUX_HOOK(n, offset, argc) \
     const AuxCallback##n##Fn AuxHook##n = \
-        &PassThrough<SavedAuxCallback##n, std::make_index_sequence<argc>>::Hook;
+        &PassThrough<&BodyCallbacks::aux##n, std::make_index_sequence<argc>>::Hook;
 BRENNIK_AUX_CALLBACKS(BRENNIK_AUX_HOOK)
 #undef BRENNIK_AUX_HOOK

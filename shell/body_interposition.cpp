@@ -7,9 +7,6 @@
 
 namespace {
 
-// Whether the body's own Flags held the bit before the hooks went in.
-bool BodyHadFlag = false;
-
 // A callback the body may leave out: the hook goes in only where the body has
 // one, so that a missing callback stays missing for the host.
 template <typename Fn>
@@ -43,28 +40,28 @@ void Restore(Fn& field, Fn saved, Fn hook) {
 }  // namespace
 
 void InterposeHooks(FilterTable* table) {
-    InterposeIfPresent(table->ProcessCallback, SavedProcessCallback, &ProcessHook);
-    InterposeAlways(table->InitCallback, SavedInitCallback, &InitHook);
-    InterposeAlways(table->ExitCallback, SavedExitCallback, &ExitHook);
-    InterposeAlways(table->UpdateCallback, SavedUpdateCallback, &UpdateHook);
+    InterposeIfPresent(table->ProcessCallback, Plugin.saved.process, &ProcessHook);
+    InterposeAlways(table->InitCallback, Plugin.saved.init, &InitHook);
+    InterposeAlways(table->ExitCallback, Plugin.saved.exit, &ExitHook);
+    InterposeAlways(table->UpdateCallback, Plugin.saved.update, &UpdateHook);
 #define BRENNIK_INTERPOSE_AUX(n, offset, argc) \
-    InterposeIfPresent(table->AuxCallback##n, SavedAuxCallback##n, AuxHook##n);
+    InterposeIfPresent(table->AuxCallback##n, Plugin.saved.aux##n, AuxHook##n);
     BRENNIK_AUX_CALLBACKS(BRENNIK_INTERPOSE_AUX)
 #undef BRENNIK_INTERPOSE_AUX
-    BodyHadFlag = (table->Flags & FlagInterposed) != 0;
+    Plugin.bodyHadInterposedFlag = (table->Flags & FlagInterposed) != 0;
     table->Flags |= FlagInterposed;
 }
 
 void RestoreBodyCallbacks(FilterTable* table) {
-    Restore(table->ProcessCallback, SavedProcessCallback, &ProcessHook);
-    Restore(table->InitCallback, SavedInitCallback, &InitHook);
-    Restore(table->ExitCallback, SavedExitCallback, &ExitHook);
-    Restore(table->UpdateCallback, SavedUpdateCallback, &UpdateHook);
+    Restore(table->ProcessCallback, Plugin.saved.process, &ProcessHook);
+    Restore(table->InitCallback, Plugin.saved.init, &InitHook);
+    Restore(table->ExitCallback, Plugin.saved.exit, &ExitHook);
+    Restore(table->UpdateCallback, Plugin.saved.update, &UpdateHook);
 #define BRENNIK_RESTORE_AUX(n, offset, argc) \
-    Restore(table->AuxCallback##n, SavedAuxCallback##n, AuxHook##n);
+    Restore(table->AuxCallback##n, Plugin.saved.aux##n, AuxHook##n);
     BRENNIK_AUX_CALLBACKS(BRENNIK_RESTORE_AUX)
 #undef BRENNIK_RESTORE_AUX
-    if (!BodyHadFlag) {
+    if (!Plugin.bodyHadInterposedFlag) {
         table->Flags &= ~FlagInterposed;
     }
 }

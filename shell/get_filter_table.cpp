@@ -3,25 +3,24 @@
 #include "base/body_loader.h"
 #include "base/fatal_codes.h"
 #include "base/fatal_error.h"
-#include "base/module_handles.h"
 #include "base/plugin_state.h"
 #include "lifecycle/lifecycle_hooks.h"
 #include "proxy/update_hold.h"
 #include "shell/body_interposition.h"
 
 extern "C" FilterTable* BRENNIK_CDECL GetFilterTable() {
-    if (BodyLoaded) {
-        return BodyTable;
+    if (Plugin.bodyLoaded) {
+        return Plugin.bodyTable;
     }
-    BodyModule.Reset(LoadFromPluginDir(MainBodyName));
-    if (BodyModule.get() == nullptr) {
+    Plugin.body.Reset(LoadFromPluginDir(MainBodyName));
+    if (Plugin.body.get() == nullptr) {
         FatalError(FatalBodyNoModule, nullptr);
     }
-    const GetFilterTableFn bodyGetFilterTable = FindGetFilterTable(BodyModule.get());
+    const GetFilterTableFn bodyGetFilterTable = FindGetFilterTable(Plugin.body.get());
     if (bodyGetFilterTable == nullptr) {
         FatalError(FatalBodyNoExport, nullptr);
     }
-    BodyLoaded = true;
+    Plugin.bodyLoaded = true;
 
     FilterTable* table = bodyGetFilterTable();
     if (table == nullptr) {
@@ -31,13 +30,13 @@ extern "C" FilterTable* BRENNIK_CDECL GetFilterTable() {
     // hook delivers one.
     HeldUpdates.SetDelivery(&DeliverUpdate);
     InterposeHooks(table);
-    BodyTable = table;
+    Plugin.bodyTable = table;
     return table;
 }
 
 void ReleaseBodyAtUnload() {
-    if (BodyTable != nullptr) {
-        RestoreBodyCallbacks(BodyTable);
+    if (Plugin.bodyTable != nullptr) {
+        RestoreBodyCallbacks(Plugin.bodyTable);
     }
-    FreeBodyModuleAfterUnload();
+    FreeBodyAfterUnload();
 }

@@ -3,7 +3,7 @@
 // else may happen under the loader's lock; threads start at init.
 #include <windows.h>
 
-#include "base/module_handles.h"
+#include "base/plugin_state.h"
 #include "shell/get_filter_table.h"
 #include "workers/frame_worker.h"
 
@@ -11,7 +11,7 @@
 // the plug-in (the host's).
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
-        PluginModule = instance;
+        Plugin.module = instance;
         PlaceWorkers();
     } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
         // Freed while the process goes on (at the process's end nothing is

@@ -35,7 +35,7 @@ void BodyInstance::SetUpMainBody(const FilterTable& hostTable, HostServiceTable*
     sourceTable = const_cast<FilterTable*>(&hostTable);
     tableCopy = hostTable;
     tableCopy.HostServices = services;
-    tableCopy.ProcessCallback = SavedProcessCallback;
+    tableCopy.ProcessCallback = Plugin.saved.process;
 }
 
 void BodyInstance::LoadCopy(int slot, HostServiceTable* services) {

@@ -49,7 +49,7 @@ uint32_t Word(const void* p) {
 class HookOrder : public testing::Test {
   protected:
     // Everything the hook and the proxy's entries write, as it was before.
-    fixture::RestoreGlobals globals{SavedProcessCallback, SavedHostServices, HostCallTable,
+    fixture::RestoreGlobals globals{Plugin.saved.process, SavedHostServices, HostCallTable,
                                     BodyFramesAsked, HostFramesAsked};
     // The cache's entries hold blocks, which cannot be copied: their frames
     // are emptied again instead.
@@ -64,7 +64,7 @@ class HookOrder : public testing::Test {
         services.SetFilterTable(&table);
         table.HostServices = services.Table();
         table.ProcessCallback = &ProcessHook;
-        SavedProcessCallback = &StandInBody;
+        Plugin.saved.process = &StandInBody;
         info.Image = image.data();
         info.WorkImage = work.data();
         info.MaxWidth = clip.MaxWidth;
@@ -77,7 +77,7 @@ class HookOrder : public testing::Test {
     }
     void TearDown() override {
         ClearCachedFrames();
-        SavedProcessCallback = nullptr;
+        Plugin.saved.process = nullptr;
         HostServices = nullptr;
     }
 
