@@ -17,7 +17,7 @@ class ProxyInstalled {
     explicit ProxyInstalled(FilterTable* table)
         : table_(table), hostServices_(table->HostServices) {
         if (hostServices_ != nullptr && hostServices_ != ProxyServiceTableAddress()) {
-            SavedHostServices = hostServices_;
+            Proxy.hostServices = hostServices_;
             table_->HostServices = ProxyServiceTableAddress();
         }
     }
@@ -34,8 +34,10 @@ class ProxyInstalled {
 // out with; an update delivered inside a processing call gives it back after.
 class ServingCall {
   public:
-    explicit ServingCall(FilterTable* table) : previous_(HostCallTable) { HostCallTable = table; }
-    ~ServingCall() { HostCallTable = previous_; }
+    explicit ServingCall(FilterTable* table) : previous_(Proxy.callTable) {
+        Proxy.callTable = table;
+    }
+    ~ServingCall() { Proxy.callTable = previous_; }
     ServingCall(const ServingCall&) = delete;
     ServingCall& operator=(const ServingCall&) = delete;
 
@@ -47,10 +49,10 @@ class ServingCall {
 
 int32_t BRENNIK_CDECL InitHook(FilterTable* table) {
     table->ModuleHandle = Plugin.body.get();
-    HostCallTable = table;
-    InitFilterTable = table;
-    if (SavedHostServices == nullptr) {
-        SavedHostServices = table->HostServices;
+    Proxy.callTable = table;
+    Proxy.initTable = table;
+    if (Proxy.hostServices == nullptr) {
+        Proxy.hostServices = table->HostServices;
     }
     int32_t result = 1;
     if (Plugin.saved.init != nullptr) {

@@ -82,12 +82,12 @@ int32_t Compute(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& en
 
 int32_t BRENNIK_CDECL ProcessHook(FilterTable* table, FrameProcInfo* info) {
     const FrameProcInfo entryInfo = *info;
-    HostCallTable = table;
+    Proxy.callTable = table;
     HostServiceTable* const hostServices = table->HostServices;
     // A call inside another (through a service the body called) finds the
     // proxy there already; the host's own table is the one saved before.
     if (hostServices != ProxyServiceTableAddress()) {
-        SavedHostServices = hostServices;
+        Proxy.hostServices = hostServices;
     }
     table->HostServices = ProxyServiceTableAddress();
     HeldUpdates.BeginProcessingCall();

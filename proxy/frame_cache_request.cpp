@@ -6,16 +6,8 @@
 #include "base/service_table.h"
 #include "proxy/proxy_state.h"
 
-int32_t BodyFramesAsked = 0;
-int32_t HostFramesAsked = 0;
-
-namespace {
-// The largest count the host answered a request for with success.
-int32_t HostFramesGranted = 0;
-}  // namespace
-
 bool HostKeepsEveryBodysFrames() {
-    return HostFramesGranted >= HostFramesFor(BodyFramesAsked);
+    return Proxy.hostFramesGranted >= HostFramesFor(Proxy.bodyFramesAsked);
 }
 
 int32_t HostFramesFor(int32_t bodyFrames) {
@@ -25,21 +17,21 @@ int32_t HostFramesFor(int32_t bodyFrames) {
 }
 
 uint32_t RequestFrameCache(uint32_t width, uint32_t height, int32_t bodyFrames, uint32_t flags) {
-    if (bodyFrames > BodyFramesAsked) {
-        BodyFramesAsked = bodyFrames;
+    if (bodyFrames > Proxy.bodyFramesAsked) {
+        Proxy.bodyFramesAsked = bodyFrames;
     }
-    const int32_t frames = HostFramesFor(BodyFramesAsked);
-    if (frames <= HostFramesAsked) {
+    const int32_t frames = HostFramesFor(Proxy.bodyFramesAsked);
+    if (frames <= Proxy.hostFramesAsked) {
         return 1;
     }
     // Raised before the host answers, whatever it answers: the same count is
     // not asked for again.
-    HostFramesAsked = frames;
-    const uint32_t answer = HostEntry<CacheRequestOffset>(SavedHostServices)(
-        reinterpret_cast<uint32_t>(HostCallTable), width, height, static_cast<uint32_t>(frames),
+    Proxy.hostFramesAsked = frames;
+    const uint32_t answer = HostEntry<CacheRequestOffset>(Proxy.hostServices)(
+        reinterpret_cast<uint32_t>(Proxy.callTable), width, height, static_cast<uint32_t>(frames),
         flags);
     if (answer != 0) {
-        HostFramesGranted = frames;
+        Proxy.hostFramesGranted = frames;
     }
     return answer;
 }

@@ -5,13 +5,7 @@
 
 #include <cstdint>
 
-// The most frames a body has asked for so far, from any of its instances:
-// the main body on the host's thread or any copy on its worker, in init,
-// update or processing. 0 while no body has asked.
-extern int32_t BodyFramesAsked;
-// The largest count passed on to the host so far; a request reaches the host
-// only when it asks for more.
-extern int32_t HostFramesAsked;
+// The counts asked and granted live in ProxyState (proxy/proxy_state.h).
 
 // Whether the host accepted (answered non-zero) a request for all the frames
 // every body may hold with the step's own: only then does an address the frame

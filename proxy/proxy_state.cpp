@@ -1,7 +1,5 @@
 #include "proxy/proxy_state.h"
 
 extern "C" {
-HostServiceTable* SavedHostServices = nullptr;
+ProxyState Proxy;
 }
-FilterTable* HostCallTable = nullptr;
-FilterTable* InitFilterTable = nullptr;

@@ -20,7 +20,7 @@ struct Forwarder;
 template <int Offset, std::size_t... I>
 struct Forwarder<Offset, std::index_sequence<I...>> {
     static uint32_t BRENNIK_CDECL Call(ServiceWord<I>... args) {
-        const uint32_t result = HostEntry<Offset>(SavedHostServices)(args...);
+        const uint32_t result = HostEntry<Offset>(Proxy.hostServices)(args...);
         HeldUpdates.DeliverIfIdle();
         return result;
     }
@@ -37,8 +37,8 @@ uint32_t BRENNIK_CDECL Forward176(uint32_t, uint32_t width, uint32_t height, uin
 
 // The host sees the table of the call it is serving, whatever the caller named.
 uint32_t BRENNIK_CDECL Forward180(uint32_t, uint32_t b, uint32_t c) {
-    const uint32_t result = HostEntry<Service180Offset>(SavedHostServices)(
-        reinterpret_cast<uint32_t>(HostCallTable), b, c);
+    const uint32_t result = HostEntry<Service180Offset>(Proxy.hostServices)(
+        reinterpret_cast<uint32_t>(Proxy.callTable), b, c);
     HeldUpdates.DeliverIfIdle();
     return result;
 }

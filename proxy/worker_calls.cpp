@@ -48,7 +48,7 @@ void TakeWords(const FrameWorker* worker, const uint32_t* args, ServiceCallRecor
 }
 
 uint32_t CallHostHere(const ServiceCallRecord& call) {
-    return CallServiceEntry(EntryAt(SavedHostServices, call.offset), call.offset, call.words);
+    return CallServiceEntry(EntryAt(Proxy.hostServices, call.offset), call.offset, call.words);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ extern "C" uint32_t BRENNIK_CDECL ServeWorkerTableCall(uint32_t tag, const uint3
             return CallHostHere(call);
         case Service144Offset:
             // The host must see the table it initialised.
-            call.words[0] = Word(InitFilterTable);
+            call.words[0] = Word(Proxy.initTable);
             return CallHostHere(call);
         case RunFunctionOffset:
             reinterpret_cast<ServiceFn<4>>(call.words[0])(0, 1, call.words[1], call.words[2]);

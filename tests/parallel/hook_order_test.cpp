@@ -49,8 +49,7 @@ uint32_t Word(const void* p) {
 class HookOrder : public testing::Test {
   protected:
     // Everything the hook and the proxy's entries write, as it was before.
-    fixture::RestoreGlobals globals{Plugin.saved.process, SavedHostServices, HostCallTable,
-                                    BodyFramesAsked, HostFramesAsked};
+    fixture::RestoreGlobals globals{Plugin.saved, Proxy};
     // The cache's entries hold blocks, which cannot be copied: their frames
     // are emptied again instead.
     ~HookOrder() override { ClearCachedFrames(); }
@@ -103,8 +102,8 @@ TEST_F(HookOrder, FrameCacheRequestIsTheFirstHostCallOfEveryCall) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // As if no request had been made yet, so that this one reaches the host.
-        HostFramesAsked = 0;
-        BodyFramesAsked = 0;
+        Proxy.hostFramesAsked = 0;
+        Proxy.bodyFramesAsked = 0;
         ClearCachedFrames();
         info.Frame = c.frame;
         if (c.cached) {
@@ -148,10 +147,10 @@ TEST_F(HookOrder, FrameCacheRequestIsTheFirstHostCallOfEveryCall) {
 // body asked for: a count of zero or below asks for the step's frames alone,
 // and a count too large for the sum asks for all the host can count.
 TEST_F(HookOrder, ABodysCountAsksTheHostForEveryBodyAtOnce) {
-    HostFramesAsked = 0;
-    BodyFramesAsked = 0;
-    SavedHostServices = services.Table();
-    HostCallTable = &table;
+    Proxy.hostFramesAsked = 0;
+    Proxy.bodyFramesAsked = 0;
+    Proxy.hostServices = services.Table();
+    Proxy.callTable = &table;
     services.Log().Clear();
     struct Step {
         int32_t bodyCount;

@@ -66,14 +66,13 @@ TEST(WorkerTables, EveryEntryOfEveryTableIsAStubOfItsOwn) {
 // Restores the module-wide state the entries read and write.
 class WorkerTableCalls : public testing::Test {
   protected:
-    fixture::RestoreGlobals globals{SavedHostServices, InitFilterTable, HostCallTable,
-                                    BodyFramesAsked, HostFramesAsked};
+    fixture::RestoreGlobals globals{Proxy};
     void SetUp() override {
-        SavedHostServices = host.Table();
-        InitFilterTable = &initTable;
-        HostCallTable = &callTable;
-        BodyFramesAsked = 0;
-        HostFramesAsked = 0;
+        Proxy.hostServices = host.Table();
+        Proxy.initTable = &initTable;
+        Proxy.callTable = &callTable;
+        Proxy.bodyFramesAsked = 0;
+        Proxy.hostFramesAsked = 0;
     }
     standin::ServiceTable host;
     FilterTable initTable{};
@@ -106,7 +105,7 @@ TEST_F(WorkerTableCalls, OffTheWorkersThreadEveryEntryIsAnsweredWhereItIsCalled)
                 continue;  // below
             }
             SCOPED_TRACE("offset " + std::to_string(offset));
-            HostFramesAsked = 0;
+            Proxy.hostFramesAsked = 0;
             host.Log().Clear();
             std::vector<U> words = WordsFor(offset);
             int32_t width = 0;

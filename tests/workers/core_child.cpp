@@ -90,8 +90,8 @@ void RunStepWhoseWorkerSends(int code) {
     static standin::ServiceTable host;
     static FilterTable table{};
     table.HostServices = host.Table();
-    SavedHostServices = host.Table();
-    HostCallTable = &table;
+    Proxy.hostServices = host.Table();
+    Proxy.callTable = &table;
     PlaceWorkers();
     for (int k = 0; k < WorkerCount; ++k) {
         WorkerChannel& channel = WorkerSlots[k]->channel;
