@@ -1,4 +1,4 @@
-// The plug-in's one way of failing: a system-modal message box naming the place
+// The plug-in's one way of failing: a task-modal message box naming the place
 // of failure, then the end of the host process.
 #pragma once
 

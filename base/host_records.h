@@ -75,7 +75,7 @@ constexpr uint32_t FlagInterposed = 0x08000000;
 struct FilterTable {
     uint32_t Flags;                     // FlagDataBlock and FlagInterposed; other bits pass through
     uint8_t Opaque4[8];                 // not touched
-    const char* NameText;               // the filter's name; the body check reads it
+    const char* NameText;               // the filter's name; the copy text check reads it
     int32_t ValueCountA;                // number of 32-bit entries in ValuesA
     uint8_t Opaque20[16];               // not touched
     int32_t ValueCountB;                // number of 32-bit entries in ValuesB
@@ -89,7 +89,7 @@ struct FilterTable {
     int32_t* ValuesB;                   // the host's second value array, copied for every worker
     void* DataBlock;                    // the body's block; refreshed for workers (FlagDataBlock)
     int32_t DataBlockSize;              // bytes of DataBlock
-    const char* SecondText;             // the filter's second text; the body check reads it
+    const char* SecondText;             // the filter's second text; the copy text check reads it
     AuxCallback2Fn AuxCallback2;        // further callback 2 (4 words), passed through
     AuxCallback3Fn AuxCallback3;        // further callback 3 (2 words), passed through
     HostServiceTable* HostServices;     // the table through which the body calls the host

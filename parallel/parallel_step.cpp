@@ -74,8 +74,8 @@ void CollectCompletions(FilterTable* table, const FrameProcInfo* info,
         }
         WorkerChannel& channel = WorkerSlots[signalled]->channel;
         channel.WaitAtHost();
-        const int32_t code = channel.hostCode;
-        const uint32_t value = channel.hostValue;
+        const int32_t code = channel.toHost.code;
+        const uint32_t value = channel.toHost.value;
         if (code == CodeProcess) {
             ++completed;
             results[signalled] = static_cast<int32_t>(value);

@@ -12,7 +12,7 @@
 
 namespace standin {
 
-// OK button (0x0), stop icon (0x10), system-modal (0x2000), brought to the
+// OK button (0x0), stop icon (0x10), task-modal (0x2000), brought to the
 // foreground (0x10000) and kept on top of every window (0x40000).
 constexpr uint32_t FatalBoxStyle = 0x52010;
 // The box shows at most this many bytes of a message.

@@ -8,8 +8,8 @@
 #include "base/fatal_error.h"
 #include "base/image_rows.h"
 #include "base/plugin_state.h"
-#include "workers/body_check.h"
-#include "workers/copy_identity.h"
+#include "workers/copy_bytes.h"
+#include "workers/copy_texts.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ void BodyInstance::LoadCopy(int slot, HostServiceTable* services) {
     tableCopy.ValuesA = nullptr;
     tableCopy.ValuesB = nullptr;
     tableCopy.Reserved100 = 0;
-    BodyCheck(*table);
+    RequireCopyTexts(*table);
 }
 
 void BodyInstance::RunInit() {

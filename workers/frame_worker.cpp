@@ -41,7 +41,7 @@ int32_t FrameWorker::SendUpdate(FilterTable* table, int32_t argument) {
     hostTable_ = table;
     const uint32_t pair[2] = {reinterpret_cast<uint32_t>(table), static_cast<uint32_t>(argument)};
     channel.SendToWorker(CodeUpdate, reinterpret_cast<uint32_t>(pair));
-    return static_cast<int32_t>(channel.hostValue);
+    return static_cast<int32_t>(channel.toHost.value);
 }
 
 void FrameWorker::PostProcess(FilterTable* table, FrameProcInfo* info, const uint8_t* source) {
@@ -51,8 +51,8 @@ void FrameWorker::PostProcess(FilterTable* table, FrameProcInfo* info, const uin
 }
 
 void FrameWorker::HandleCommand() {
-    const int32_t code = channel.workerCode;
-    const uint32_t value = channel.workerValue;
+    const int32_t code = channel.toWorker.code;
+    const uint32_t value = channel.toWorker.value;
     runningCommand_ = code;
     switch (code) {
         case CodeServiceCall:
@@ -84,8 +84,8 @@ void FrameWorker::HandleCommand() {
 
 uint32_t FrameWorker::CarryCall(const ServiceCallRecord& call) {
     channel.SendToHost(CodeServiceCall, reinterpret_cast<uint32_t>(&call));
-    if (channel.workerCode != CodeServiceCall) {
+    if (channel.toWorker.code != CodeServiceCall) {
         FatalError(FatalCallAnswer, nullptr);
     }
-    return channel.workerValue;
+    return channel.toWorker.value;
 }

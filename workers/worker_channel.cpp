@@ -60,8 +60,8 @@ bool WorkerChannel::OnWorkerThread() const {
 }
 
 void WorkerChannel::PostToWorker(int32_t code, uint32_t value) {
-    workerCode = code;
-    workerValue = value;
+    toWorker.code = code;
+    toWorker.value = value;
     SetEvent(workerEvent.get());
 }
 
@@ -75,8 +75,8 @@ void WorkerChannel::SendToWorker(int32_t code, uint32_t value) {
 }
 
 void WorkerChannel::PostToHost(int32_t code, uint32_t value) {
-    hostCode = code;
-    hostValue = value;
+    toHost.code = code;
+    toHost.value = value;
     SetEvent(hostEvent.get());
 }
 
@@ -97,7 +97,7 @@ unsigned __stdcall WorkerChannel::ThreadEntry(void* channel) {
 void WorkerChannel::ThreadLoop() {
     for (;;) {
         WaitAtWorker();
-        if (workerCode == CodeStop) {
+        if (toWorker.code == CodeStop) {
             break;
         }
         if (handler != nullptr) {

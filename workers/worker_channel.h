@@ -8,6 +8,13 @@
 
 #include "base/owners.h"
 
+// One message: a code (the channel's CodeStop or a code of its user's) and
+// one word that goes with it.
+struct ChannelMailbox {
+    int32_t code = 0;
+    uint32_t value = 0;
+};
+
 class CommandHandler {
   public:
     // Runs on the worker thread for every message whose code is not CodeStop.
@@ -35,16 +42,14 @@ class WorkerChannel {
     // Any thread: whether the caller is this channel's worker thread.
     bool OnWorkerThread() const;
 
-    KernelHandle hostEvent;    // worker -> host: hostCode and hostValue are ready
-    KernelHandle workerEvent;  // host -> worker: workerCode and workerValue are ready
+    KernelHandle hostEvent;    // worker -> host: toHost is ready
+    KernelHandle workerEvent;  // host -> worker: toWorker is ready
     KernelHandle threadHandle;
     // Kept so that a call can tell whether it runs on the worker thread: only
     // there may it wait for the host's thread (on any other it would wait for ever).
     unsigned threadId = 0;
-    int32_t workerCode = 0;
-    int32_t hostCode = 0;
-    uint32_t workerValue = 0;
-    uint32_t hostValue = 0;
+    ChannelMailbox toWorker;  // written by the host's thread, read by the worker
+    ChannelMailbox toHost;    // written by the worker, read by the host's thread
     CommandHandler* handler = nullptr;
 
   private:

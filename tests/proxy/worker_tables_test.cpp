@@ -199,8 +199,8 @@ class CarriedCalls : public WorkerTableCalls {
     ServiceCallRecord CarriedCall(fixture::SlotWorker& worker) {
         worker->PostProcess(&callTable, &info);
         worker->channel.WaitAtHost();
-        EXPECT_EQ(worker->channel.hostCode, CodeServiceCall);
-        return *reinterpret_cast<const ServiceCallRecord*>(worker->channel.hostValue);
+        EXPECT_EQ(worker->channel.toHost.code, CodeServiceCall);
+        return *reinterpret_cast<const ServiceCallRecord*>(worker->channel.toHost.value);
     }
     FilterTable copyTable{};
     FrameProcInfo info{};
@@ -224,8 +224,8 @@ TEST_F(CarriedCalls, EveryOtherEntryReachesTheWorkerOfItsOwnSlotAndReturnsItsAns
             const U answer = 0x7000u + static_cast<U>(offset) + static_cast<U>(slot);
             worker->channel.PostToWorker(CodeServiceCall, answer);
             worker->channel.WaitAtHost();
-            EXPECT_EQ(worker->channel.hostCode, CodeProcess);
-            EXPECT_EQ(worker->channel.hostValue, answer);
+            EXPECT_EQ(worker->channel.toHost.code, CodeProcess);
+            EXPECT_EQ(worker->channel.toHost.value, answer);
         }
         EXPECT_EQ(host.Log().Size(), 0u) << "nothing reached the host from the worker's thread";
     }
@@ -266,13 +266,13 @@ TEST_F(CarriedCalls, PendingCallHoldsOnlyItsOwnWorker) {
     ASSERT_EQ(CarriedCall(second).offset, 20);
     second->channel.PostToWorker(CodeServiceCall, 2);
     second->channel.WaitAtHost();
-    EXPECT_EQ(second->channel.hostCode, CodeProcess);
-    EXPECT_EQ(second->channel.hostValue, 2u);
+    EXPECT_EQ(second->channel.toHost.code, CodeProcess);
+    EXPECT_EQ(second->channel.toHost.value, 2u);
 
     first->channel.PostToWorker(CodeServiceCall, 1);
     first->channel.WaitAtHost();
-    EXPECT_EQ(first->channel.hostCode, CodeProcess);
-    EXPECT_EQ(first->channel.hostValue, 1u);
+    EXPECT_EQ(first->channel.toHost.code, CodeProcess);
+    EXPECT_EQ(first->channel.toHost.value, 1u);
 }
 
 int32_t BRENNIK_CDECL AskingInit(FilterTable*) {

@@ -1,4 +1,4 @@
-// What a user must see when the plug-in gives up: exactly one system-modal
+// What a user must see when the plug-in gives up: exactly one task-modal
 // stop box with no owner, the given text and caption, and then the process
 // ends with exit code 0.
 #pragma once

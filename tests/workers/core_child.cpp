@@ -68,7 +68,7 @@ class Idle : public CommandHandler {
 void AwaitWorker(WorkerChannel& channel) {
     if (WaitForSingleObject(channel.hostEvent.get(), workers_test::ChildPatienceMs) ==
         WAIT_OBJECT_0) {
-        standin::ReportLine("worker answered code " + std::to_string(channel.hostCode));
+        standin::ReportLine("worker answered code " + std::to_string(channel.toHost.code));
     } else {
         standin::ReportLine("worker silent");
     }
@@ -124,7 +124,7 @@ void Run(const std::string& scenario, const std::string& argument) {
         worker->channel.Start(new CallOnCommand(*worker));
         worker->channel.PostToWorker(CodeProcess, 0);
         worker->channel.WaitAtHost();
-        standin::ReportLine("call code " + std::to_string(worker->channel.hostCode));
+        standin::ReportLine("call code " + std::to_string(worker->channel.toHost.code));
         worker->channel.PostToWorker(n, 0);
         AwaitWorker(worker->channel);
     } else if (scenario == "message") {

@@ -111,8 +111,8 @@ TEST_F(FrameWorkerCommands, PostProcessReturnsAtOnceAndTheResultFollowsAsCodePro
         << "completed while the body was still held";
     calls.release.Open();
     worker.channel.WaitAtHost();
-    EXPECT_EQ(worker.channel.hostCode, CodeProcess);
-    EXPECT_EQ(worker.channel.hostValue, 0x3007u);
+    EXPECT_EQ(worker.channel.toHost.code, CodeProcess);
+    EXPECT_EQ(worker.channel.toHost.value, 0x3007u);
     EXPECT_EQ(calls.table, &worker.body.tableCopy);
     EXPECT_EQ(calls.info, &info);
     EXPECT_NE(calls.thread, GetCurrentThreadId());

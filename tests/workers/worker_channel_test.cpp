@@ -17,11 +17,11 @@ class EchoHandler : public CommandHandler {
         ++calls;
         thread = GetCurrentThreadId();
         priority = GetThreadPriority(GetCurrentThread());
-        const int32_t code = channel_.workerCode;
-        uint32_t value = channel_.workerValue * 2;
+        const int32_t code = channel_.toWorker.code;
+        uint32_t value = channel_.toWorker.value * 2;
         if (code == 7) {
             channel_.SendToHost(9, value);
-            value += channel_.workerValue;
+            value += channel_.toWorker.value;
         }
         channel_.PostToHost(code, value);
     }
@@ -62,16 +62,16 @@ TEST_F(WorkerChannelTest, StartRaisesTheCallerAndLeavesTheWorkerNormal) {
     channel.SendToWorker(3, 21);
     EXPECT_EQ(handler.priority, THREAD_PRIORITY_NORMAL);
     EXPECT_NE(handler.thread, GetCurrentThreadId());
-    EXPECT_EQ(channel.hostCode, 3);
-    EXPECT_EQ(channel.hostValue, 42u);
+    EXPECT_EQ(channel.toHost.code, 3);
+    EXPECT_EQ(channel.toHost.value, 42u);
 }
 
 TEST_F(WorkerChannelTest, ManyRoundTripsLoseNoMessage) {
     channel.Start(&handler);
     for (uint32_t i = 0; i < 20000; ++i) {
         channel.SendToWorker(2, i);
-        ASSERT_EQ(channel.hostCode, 2);
-        ASSERT_EQ(channel.hostValue, 2 * i) << "round trip " << i;
+        ASSERT_EQ(channel.toHost.code, 2);
+        ASSERT_EQ(channel.toHost.value, 2 * i) << "round trip " << i;
     }
     EXPECT_EQ(handler.calls.load(), 20000);
 }
@@ -81,12 +81,12 @@ TEST_F(WorkerChannelTest, NestedRequestIsAnsweredBeforeTheCompletion) {
     for (uint32_t i = 1; i <= 500; ++i) {
         channel.PostToWorker(7, i);
         channel.WaitAtHost();
-        ASSERT_EQ(channel.hostCode, 9) << "the request comes first";
-        ASSERT_EQ(channel.hostValue, 2 * i);
+        ASSERT_EQ(channel.toHost.code, 9) << "the request comes first";
+        ASSERT_EQ(channel.toHost.value, 2 * i);
         channel.PostToWorker(9, 1000);
         channel.WaitAtHost();
-        ASSERT_EQ(channel.hostCode, 7);
-        ASSERT_EQ(channel.hostValue, 2 * i + 1000);
+        ASSERT_EQ(channel.toHost.code, 7);
+        ASSERT_EQ(channel.toHost.value, 2 * i + 1000);
     }
 }
 
@@ -100,8 +100,8 @@ TEST_F(WorkerChannelTest, StopEndsTheThreadWithoutTheHandlerAndClosesEverything)
     EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "thread still running";
     CloseHandle(thread);
     EXPECT_EQ(handler.calls.load(), 1) << "the stop reached the handler";
-    EXPECT_EQ(channel.hostCode, 2) << "the stop wrote the host mailbox";
-    EXPECT_EQ(channel.hostValue, 10u);
+    EXPECT_EQ(channel.toHost.code, 2) << "the stop wrote the host mailbox";
+    EXPECT_EQ(channel.toHost.value, 10u);
     EXPECT_EQ(channel.hostEvent.get(), nullptr);
     EXPECT_EQ(channel.workerEvent.get(), nullptr);
     EXPECT_EQ(channel.threadHandle.get(), nullptr);

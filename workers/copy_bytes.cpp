@@ -1,4 +1,4 @@
-#include "workers/copy_identity.h"
+#include "workers/copy_bytes.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
-// The body check's hash and its two texts.
-#include "workers/body_check.h"
+// The copy text check: its hash and the two texts it compares.
+#include "workers/copy_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(HashText, ExpectedValuesAreThoseOfTheBodyTheBuildIsMadeFor) {
     EXPECT_EQ(ExpectedNameHash, HashText(table->NameText));
     EXPECT_EQ(ExpectedSecondHash, HashText(table->SecondText));
     EXPECT_NE(ExpectedNameHash, ExpectedSecondHash);
-    BodyCheck(*table);
+    RequireCopyTexts(*table);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Confirms that a numbered body copy is the very file the main body was loaded
 // from. A user who updates tarvex.dll and forgets the copies would otherwise
 // get frames from two versions of the body mixed in one clip, without a word:
-// the body check's texts do not change with every build of a body.
+// the copy's two texts do not change with every build of a body.
 #pragma once
 
 #include <windows.h>

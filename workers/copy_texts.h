@@ -22,4 +22,4 @@ constexpr uint32_t ExpectedSecondHash = HashText(BRENNIK_BODY_SECOND_TEXT);
 
 // Host's thread, at init. Ends the process with FatalCopyName or FatalCopySecond when a text is
 // missing, empty or not the expected one.
-void BodyCheck(const FilterTable& table);
+void RequireCopyTexts(const FilterTable& table);

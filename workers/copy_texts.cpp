@@ -1,4 +1,4 @@
-#include "workers/body_check.h"
+#include "workers/copy_texts.h"
 
 #include "base/fatal_codes.h"
 #include "base/fatal_error.h"
@@ -11,7 +11,7 @@ bool TextMatches(const char* text, uint32_t expectedHash) {
 
 }  // namespace
 
-void BodyCheck(const FilterTable& table) {
+void RequireCopyTexts(const FilterTable& table) {
     if (!TextMatches(table.NameText, ExpectedNameHash)) {
         FatalError(FatalCopyName, nullptr);
     }
