@@ -14,7 +14,9 @@ constexpr char BodyCopyNameFormat[] = "tarvex-%d.dll";
 // Longest full path, in characters, that the loader will try to load.
 constexpr size_t LongestModulePath = 2046;
 
-// Host's thread (GetFilterTable, init hook).
+// Host's thread (GetFilterTable, init hook). Never null: a module that does not
+// load, or whose path is too long, ends the process with FatalModuleLoad
+// (naming the loader's reason) or FatalPathTooLong.
 HMODULE LoadFromPluginDir(const char* name);
 
 // Host's thread (init hook). Writes the full path of the file `name` in the plug-in's own directory

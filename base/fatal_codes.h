@@ -24,10 +24,8 @@ enum FatalCode : int32_t {
     FatalCopyName = 2812,          // a numbered body copy has the wrong NameText
     FatalCopySecond = 2828,        // a numbered body copy has the wrong SecondText
     FatalCopyNoExport = 2834,      // a numbered body copy exports no GetFilterTable
-    FatalCopyNoModule = 2835,      // no module came back for a numbered body copy
     FatalCopyNullTable = 2836,     // a numbered body copy's GetFilterTable gave null
     FatalCopyDiffers = 2840,       // a numbered body copy's file is not tarvex.dll's
     FatalBodyNoExport = 2894,      // the main body exports no GetFilterTable
-    FatalBodyNoModule = 2895,      // no module came back for the main body
     FatalBodyNullTable = 2896,     // the main body's GetFilterTable gave null
 };

@@ -1,5 +1,7 @@
 #include "lifecycle/worker_lives.h"
 
+#include <windows.h>
+
 #include "base/build_config.h"
 #include "base/service_table.h"
 #include "proxy/proxy_table.h"
@@ -24,6 +26,9 @@ void PassOnHeldFrameCacheRequest(FrameWorker& worker) {
 
 void StartWorkers(FilterTable* table) {
     PlaceWorkers();
+    // The host's thread hands out work and answers the workers' calls; above
+    // the workers it never becomes the one they all wait for.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
     for (int k = 0; k < WorkerCount; ++k) {
         FrameWorker& worker = *WorkerSlots[k];
         const bool fresh = !worker.channel.started();

@@ -12,10 +12,8 @@ extern "C" FilterTable* BRENNIK_CDECL GetFilterTable() {
     if (Plugin.bodyLoaded) {
         return Plugin.bodyTable;
     }
+    // Never null: a module that does not load ends the process with its reason.
     Plugin.body.Reset(LoadFromPluginDir(MainBodyName));
-    if (Plugin.body.get() == nullptr) {
-        FatalError(FatalBodyNoModule, nullptr);
-    }
     const GetFilterTableFn bodyGetFilterTable = FindGetFilterTable(Plugin.body.get());
     if (bodyGetFilterTable == nullptr) {
         FatalError(FatalBodyNoExport, nullptr);

@@ -44,10 +44,8 @@ void BodyInstance::LoadCopy(int slot, HostServiceTable* services) {
     char name[32];
     snprintf(name, sizeof name, BodyCopyNameFormat, slot + 1);
     RequireCopyIsMainBody(name);
+    // Never null: a copy that does not load ends the process with its reason.
     copyModule.Reset(LoadFromPluginDir(name));
-    if (copyModule.get() == nullptr) {
-        FatalError(FatalCopyNoModule, nullptr);
-    }
     const GetFilterTableFn getTable = FindGetFilterTable(copyModule.get());
     if (getTable == nullptr) {
         FatalError(FatalCopyNoExport, nullptr);

@@ -37,9 +37,6 @@ void WorkerChannel::Start(CommandHandler* commandHandler) {
     if (!threadHandle.valid()) {
         FatalError(FatalThreadStart, nullptr);
     }
-    // The host's thread hands out work and answers requests; above the workers
-    // it never becomes the one they all wait for.
-    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
 }
 
 void WorkerChannel::Stop() {

@@ -44,6 +44,8 @@ TEST_P(Lifecycle, InitGivesEveryCopyItsOwnWorkerAndTableAndLeavesWorkerZeroAlone
     Session s(N());
     EXPECT_EQ(s.Init(), InitResult);
     EXPECT_EQ(standin::ThreadCount(), threadsBefore + N());
+    // Above its workers, the host's thread is never the one they all wait for.
+    EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_ABOVE_NORMAL);
 
     const BodyProbe* main = s.Main();
     ASSERT_NE(main, nullptr);

@@ -74,7 +74,6 @@ class FrameWorkerCommands : public testing::Test {
     }
     void TearDown() override {
         worker.channel.Stop();
-        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
         Calls = nullptr;
     }
 

@@ -35,10 +35,7 @@ class EchoHandler : public CommandHandler {
 
 class WorkerChannelTest : public testing::Test {
   protected:
-    void TearDown() override {
-        channel.Stop();
-        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
-    }
+    void TearDown() override { channel.Stop(); }
     WorkerChannel channel;
     EchoHandler handler{channel};
 };
@@ -56,9 +53,9 @@ TEST(WorkerChannelUnstarted, HoldsNullHandlesAndStopDoesNothing) {
     EXPECT_FALSE(channel.started());
 }
 
-TEST_F(WorkerChannelTest, StartRaisesTheCallerAndLeavesTheWorkerNormal) {
+TEST_F(WorkerChannelTest, StartLeavesBothThreadsAtNormalPriority) {
     channel.Start(&handler);
-    EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_ABOVE_NORMAL);
+    EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_NORMAL);
     channel.SendToWorker(3, 21);
     EXPECT_EQ(handler.priority, THREAD_PRIORITY_NORMAL);
     EXPECT_NE(handler.thread, GetCurrentThreadId());
