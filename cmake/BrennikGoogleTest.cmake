@@ -1,6 +1,6 @@
 # GoogleTest from Debian's source package, built for the cross target.
 set(BRENNIK_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest source tree")
-set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${BRENNIK_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 include(GoogleTest)
@@ -8,7 +8,7 @@ include(GoogleTest)
 # The main of every test program (see the file for why it is not GoogleTest's).
 add_library(brennik_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/main/test_main.cpp)
 brennik_target_defaults(brennik_test_main)
-target_link_libraries(brennik_test_main PUBLIC GTest::gtest GTest::gmock)
+target_link_libraries(brennik_test_main PUBLIC GTest::gtest)
 
 # Every test passes only when its program ran to its own end: a fatal error or a
 # crash can end a Wine process with exit code 0, so CTest is told to look for the

@@ -15,8 +15,8 @@ what=${*:-everything}
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   echo "building $what into $BUILD_DIR/ for the first time: this takes a few minutes" \
        "(about 3 on 16 cores)" >&2
-  cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-        -DCMAKE_BUILD_TYPE=Release >/dev/null
+  # The build type is the project's own default (CMakeLists.txt).
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 else
   echo "building $what in $BUILD_DIR/ (only what changed)" >&2
 fi
