@@ -1,6 +1,10 @@
-// While the host's service 180 runs, the host may call the plug-in's update
-// callback. Such a call is answered at once and leaves the bodies and the
-// frames computed ahead alone; once the service returns, updates get through.
+// The host may call the filter's update from inside any of its services. While
+// a processing call runs, such an update is answered 1 at once and held: on
+// the direct path the main body is in the middle of a frame, in a parallel
+// step every worker's body is busy. It reaches every body, once, as soon as
+// the hold ends (after the host's service returns on the direct path, after
+// the step's last completion in a parallel step), and the frames computed
+// ahead are dropped.
 #include <gtest/gtest.h>
 
 #include "base/service_table.h"
@@ -10,115 +14,107 @@
 namespace processing {
 namespace {
 
+constexpr int32_t NestedArgument = 77;
+
 class UpdateHold : public testing::TestWithParam<int> {
   protected:
     void SetUp() override {
         ASSERT_TRUE(session.loaded());
-        session.host().Services().SetHandler(Service180Offset, [this](const auto& args) {
-            FilterTable* table = session.table();
-            nestedAnswers.push_back(table->UpdateCallback(table, 77));
-            return 0x1800'0000u + args[2];
-        });
         EXPECT_TRUE(session.Init().has_value());
     }
 
+    // From now on, while `active` holds, the host calls the filter's update
+    // from inside its service at `offset`, then answers as it would have.
+    void UpdateFromInside(int offset) {
+        session.host().Services().SetHandler(offset, [this, offset](const auto& args) {
+            if (active) {
+                FilterTable* table = session.table();
+                nestedAnswers.push_back(table->UpdateCallback(table, NestedArgument));
+                updatesSeenInside.push_back(BodyUpdateCalls());
+            }
+            return session.host().Services().DefaultAnswer(offset, args);
+        });
+    }
+
+    // Update calls made so far by every body: the main body and each copy.
     int32_t BodyUpdateCalls() const {
         int32_t calls = session.Main()->updateCalls;
-        for (int k = 1; k < GetParam(); ++k) {
-            calls += session.Copy(k + 1)->updateCalls;
+        for (int k = 2; k <= GetParam(); ++k) {
+            calls += session.Copy(k)->updateCalls;
         }
         return calls;
     }
 
-    // An update that is not held back reaches the main body.
-    void ExpectUpdateGetsThrough(int32_t argument) {
-        const int32_t before = session.Main()->updateCalls;
-        EXPECT_EQ(session.host().Update(argument), tarvex::UpdateResultBase + argument);
-        EXPECT_EQ(session.Main()->updateCalls, before + 1);
+    // Every body has had exactly one update, with the nested call's argument.
+    void ExpectEveryBodyUpdatedOnce(int32_t before) {
+        EXPECT_EQ(BodyUpdateCalls(), before + GetParam());
+        EXPECT_EQ(session.Main()->lastUpdate.argument, NestedArgument);
+        for (int k = 2; k <= GetParam(); ++k) {
+            EXPECT_EQ(session.Copy(k)->lastUpdate.argument, NestedArgument) << "copy " << k;
+        }
+    }
+
+    // The frame after `frame` is computed afresh: nothing computed ahead was kept.
+    void ExpectNothingKeptAhead(int32_t frame) {
+        active = false;
+        const int32_t processCalls = session.BodyProcessCalls();
+        EXPECT_EQ(session.host().Process(frame + 1).result, 1);
+        EXPECT_GT(session.BodyProcessCalls(), processCalls);
     }
 
     Session session{GetParam(), ClipSetup{SmallClip()}};
+    bool active = true;
     std::vector<int32_t> nestedAnswers;
+    std::vector<int32_t> updatesSeenInside;
 };
 
-TEST_P(UpdateHold, UpdateDuringTheServiceKeepsTheFramesComputedAhead) {
-    standin::Host& host = session.host();
-    HostServiceTable* proxy = session.ServicesSeenByDirectFrame();
-    ASSERT_NE(proxy, nullptr);
-    host.Process(0);  // a parallel step: frames 1 .. N - 1 wait in the cache
-
-    const int32_t updates = BodyUpdateCalls();
-    size_t mark = host.Log().Size();
-    const uint32_t answer = CallEntry(EntryAt(proxy, Service180Offset), {0x0BADu, 5, 6});
-    const std::vector<standin::ServiceCall> calls = CallsSince(host.Log(), mark);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].args, (std::vector<uint32_t>{Word(session.table()), 5, 6}));
-    EXPECT_EQ(answer, 0x1800'0006u);
-    EXPECT_EQ(nestedAnswers, std::vector<int32_t>{1});
-    EXPECT_EQ(BodyUpdateCalls(), updates);
-
-    const int32_t processCalls = session.BodyProcessCalls();
-    mark = host.Log().Size();
-    EXPECT_EQ(host.Process(1).result, 1);
-    EXPECT_EQ(CountOffset(CallsSince(host.Log(), mark), FrameServiceOffset), 0u);
-    EXPECT_EQ(session.BodyProcessCalls(), processCalls);
-
-    ExpectUpdateGetsThrough(3);
-}
-
-TEST_P(UpdateHold, UpdatesDuringTheBodiesOwnServiceCallsAreHeldBack) {
+// The last frame runs on the host's thread: the main body's own call of 180
+// is where the host sends the update, and the update reaches the bodies as
+// soon as the host's 180 has returned, before the body goes on.
+TEST_P(UpdateHold, UpdateInsideServiceOnTheDirectPathArrivesOnceTheServiceReturns) {
     session.table()->ValuesA[tarvex::ValueProcessServices] = tarvex::Service180;
-    standin::Host& host = session.host();
-    host.Process(0);                             // every worker's body asks
-    host.Process(host.Format().FrameCount - 1);  // the main body asks on the host's thread
-    const std::vector<standin::ServiceCall> calls = host.Log().ByOffset(Service180Offset);
-    ASSERT_EQ(calls.size(), static_cast<size_t>(GetParam() + 1));
-    for (const standin::ServiceCall& c : calls) {
-        EXPECT_EQ(c.args[0], Word(session.table()));
-        EXPECT_EQ(c.threadId, host.ThreadId());
-    }
-    EXPECT_EQ(nestedAnswers, std::vector<int32_t>(calls.size(), 1));
-    EXPECT_EQ(BodyUpdateCalls(), 0);
-
-    ExpectUpdateGetsThrough(4);
+    UpdateFromInside(Service180Offset);
+    const int32_t before = BodyUpdateCalls();
+    const int32_t last = session.host().Format().FrameCount - 1;
+    EXPECT_EQ(session.host().Process(last).result, 1);
+    ASSERT_EQ(nestedAnswers, std::vector<int32_t>{1}) << "held while the host's 180 runs";
+    EXPECT_EQ(updatesSeenInside, std::vector<int32_t>{before});
+    ExpectEveryBodyUpdatedOnce(before);
 }
 
-// Once the service at 180 has returned, updates reach the body again: its
-// forwarder clears the hold rather than putting back what it found. So an
-// update after a call of the forwarder outside any processing call gets
-// through, and so does one later in the same processing call, after the
-// body's own call at 180 (here from the host's service at 200, which the body
-// calls next).
-TEST_P(UpdateHold, UpdatesAfterTheServiceReachTheBodyAgain) {
-    standin::Host& host = session.host();
-    HostServiceTable* proxy = session.ServicesSeenByDirectFrame();
-    ASSERT_NE(proxy, nullptr);
-    CallEntry(proxy->entries[Service180Offset / 4], {0x0BADu, 5, 6});
-    EXPECT_EQ(nestedAnswers, std::vector<int32_t>{1});
-    ExpectUpdateGetsThrough(3);
+// In a parallel step every worker's body calls 180, carried to the host's
+// thread, and the host sends the same update from inside each: it is held
+// until the step's last completion, then delivered once.
+TEST_P(UpdateHold, UpdateInsideServiceDuringAStepArrivesAfterTheStep) {
+    session.table()->ValuesA[tarvex::ValueProcessServices] = tarvex::Service180;
+    UpdateFromInside(Service180Offset);
+    const int32_t before = BodyUpdateCalls();
+    EXPECT_EQ(session.host().Process(0).result, 1);
+    ASSERT_EQ(nestedAnswers, std::vector<int32_t>(GetParam(), 1));
+    EXPECT_EQ(updatesSeenInside, std::vector<int32_t>(GetParam(), before))
+        << "no body is handed an update while the step's workers run";
+    ExpectEveryBodyUpdatedOnce(before);
+    ExpectNothingKeptAhead(0);
+}
 
-    bool after180 = false;
-    std::vector<int32_t> laterAnswers;
-    host.Services().SetHandler(Service180Offset, [&](const auto&) {
-        after180 = true;
-        FilterTable* table = session.table();
-        nestedAnswers.push_back(table->UpdateCallback(table, 77));
-        return 0u;
-    });
-    host.Services().SetHandler(FrameServiceOffset, [&](const std::vector<uint32_t>& args) {
-        if (after180) {
-            FilterTable* table = session.table();
-            laterAnswers.push_back(table->UpdateCallback(table, 88));
-        }
-        return host.Services().DefaultAnswer(FrameServiceOffset, args);
-    });
-    session.table()->ValuesA[tarvex::ValueProcessServices] =
-        tarvex::Service180 | tarvex::Service200;
-    const int32_t updates = session.Main()->updateCalls;
-    host.Process(host.Format().FrameCount - 1);  // the main body, on the host's thread
-    EXPECT_EQ(nestedAnswers, (std::vector<int32_t>{1, 1})) << "held while 180 runs";
-    EXPECT_EQ(laterAnswers, std::vector<int32_t>{tarvex::UpdateResultBase + 88});
-    EXPECT_EQ(session.Main()->updateCalls, updates + 1);
+// The step's own fetches through the frame service: the host may send an
+// update from inside any of them; it too waits for the step's end.
+TEST_P(UpdateHold, UpdateInsideTheFrameServiceDuringAStepArrivesAfterTheStep) {
+    UpdateFromInside(FrameServiceOffset);
+    const int32_t before = BodyUpdateCalls();
+    EXPECT_EQ(session.host().Process(0).result, 1);
+    ASSERT_FALSE(nestedAnswers.empty());
+    EXPECT_EQ(nestedAnswers, std::vector<int32_t>(nestedAnswers.size(), 1));
+    EXPECT_EQ(updatesSeenInside, std::vector<int32_t>(nestedAnswers.size(), before));
+    ExpectEveryBodyUpdatedOnce(before);
+    ExpectNothingKeptAhead(0);
+}
+
+// Outside a processing call nothing is held: an update goes straight through.
+TEST_P(UpdateHold, UpdateOutsideAProcessingCallReachesTheBodiesAtOnce) {
+    const int32_t before = BodyUpdateCalls();
+    EXPECT_EQ(session.host().Update(3), tarvex::UpdateResultBase + 3);
+    EXPECT_EQ(BodyUpdateCalls(), before + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, UpdateHold, AllWorkerCounts(), WorkersName);

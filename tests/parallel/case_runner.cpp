@@ -227,19 +227,14 @@ void ExpectSameAsBody(const std::vector<Outcome>& body, const std::vector<Outcom
         const Outcome& p = plugin[i];
         const Path path = paths[i];
         const bool pathSeen = p.bodyCalls == BodyCallsOf(path, workers);
-        bool same = pathSeen;
-        if (path == Path::NoFrame) {
-            same = same && p.result == 0;
-        } else {
-            same = same && p.result == b.result && p.width == b.width && p.height == b.height &&
-                   p.readable && b.readable && p.image == b.image;
-        }
+        const bool same = pathSeen && p.result == b.result && p.width == b.width &&
+                          p.height == b.height && p.readable && b.readable && p.image == b.image;
         // Brennik's own requests first, each frame once and in frame order (a
         // hit makes none); after them only the bodies' own.
         const std::vector<int32_t>& own = fetches[i];
-        same = same && p.fetched.size() == own.size() + b.frameServices * p.bodyCalls &&
-               std::equal(own.begin(), own.end(), p.fetched.begin());
-        if (!same) {
+        const bool fetchedAsOwn = p.fetched.size() == own.size() + b.frameServices * p.bodyCalls &&
+                                  std::equal(own.begin(), own.end(), p.fetched.begin());
+        if (!same || !fetchedAsOwn) {
             ++failures;
             ADD_FAILURE() << "call " << i << " for frame " << b.frame << ", expected "
                           << PathName(path) << " (" << BodyCallsOf(path, workers)

@@ -91,6 +91,7 @@ int BodyCallsOf(Path p, int workers) {
             return workers;
         case Path::Direct:
         case Path::Fallback:
+        case Path::NoFrame:
             return 1;
         default:
             return 0;

@@ -61,11 +61,11 @@ void AppendFrames(Case& c, const std::vector<int32_t>& frames);
 
 // How the deliverable is expected to answer a processing call.
 enum class Path {
-    Hit,       // served from the look-ahead cache: no body call, result 1
+    Hit,       // served from the look-ahead cache: no body call, the result kept with it
     Step,      // a parallel step: every worker's body runs once
     Direct,    // the body runs once on the host's thread (end of clip)
     Fallback,  // a step that cannot compute ahead: the requested frame runs directly
-    NoFrame,   // the host has no source image for the requested frame: result 0
+    NoFrame,   // no source image for the requested frame: the body runs on the host's image
 };
 
 const char* PathName(Path p);

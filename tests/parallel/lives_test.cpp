@@ -13,6 +13,7 @@
 #include "standin/process_stats.h"
 #include "testbody/tarvex_controls.h"
 #include "tests/fixture/clip.h"
+#include "tests/fixture/session.h"
 #include "tests/fixture/watchdog.h"
 #include "tests/parallel/case_catalog.h"
 #include "tests/parallel/case_runner.h"
@@ -63,11 +64,7 @@ void LoadAndFree(const std::string& path) {
     FreeLibrary(module);
 }
 
-void Live(int n, unsigned steps) {
-    if ((steps & GetTable) == 0) {
-        LoadAndFree(RigPlugin(n));
-        return;
-    }
+void LiveWithTable(int n, unsigned steps) {
     const standin::ClipFormat clip = LifeClip(n);
     standin::Host host(RigPlugin(n), clip);
     ASSERT_TRUE(host.Loaded());
@@ -93,6 +90,23 @@ void Live(int n, unsigned steps) {
     }
     if ((steps & Exit) != 0) {
         ASSERT_EQ(host.Exit(), tarvex::ExitResult);
+    }
+}
+
+void Live(int n, unsigned steps) {
+    if ((steps & GetTable) == 0) {
+        LoadAndFree(RigPlugin(n));
+        return;
+    }
+    const uint32_t threadsBefore = standin::ThreadCount();
+    LiveWithTable(n, steps);
+    // Freed after GetFilterTable, the plug-in hands the main body to a thread
+    // of its own, which frees it once the loader's lock is released: the life
+    // has ended when the body is gone and that thread with it.
+    ASSERT_TRUE(fixture::UnloadedWithin(standin::RigPath(n, "tarvex.dll"), 10000));
+    const DWORD start = GetTickCount();
+    while (standin::ThreadCount() > threadsBefore && GetTickCount() - start < 10000) {
+        Sleep(5);
     }
 }
 

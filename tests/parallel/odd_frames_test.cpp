@@ -71,7 +71,9 @@ TEST_P(OddFrames, RowLengthChangedAfterAStepIsNotServedFromTheCache) {
     }
 }
 
-// A frame the host's frame service has no image for.
+// A frame the host's frame service has no image for: the body alone works on
+// the image the host's call holds, and so does the deliverable, on the host's
+// thread, with the body's result; nothing is computed ahead.
 TEST_P(OddFrames, MissingSourceImage) {
     const int n = GetParam();
     const int32_t last = 9;
@@ -79,11 +81,10 @@ TEST_P(OddFrames, MissingSourceImage) {
         const char* name;
         int32_t missing;    // the frame without an image
         int32_t requested;  // the frame asked for
-        bool bodyRuns;      // on the host's thread, with the frame in place
     } cases[] = {
-        {"direct path", last, last, false},
-        {"requested frame of a step", 0, 0, false},
-        {"frame ahead of the request", 1, 0, true},
+        {"direct path", last, last},
+        {"requested frame of a step", 0, 0},
+        {"frame ahead of the request", 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,26 +97,17 @@ TEST_P(OddFrames, MissingSourceImage) {
         EXPECT_TRUE(session.Init().has_value());
         standin::Host& host = session.host();
         const standin::ProcessResult r = host.Process(c.requested);
-        if (c.bodyRuns) {
-            ExpectSameFrame(r, want.at(c.requested));
-            EXPECT_EQ(session.Main()->processCalls, 1);
-            EXPECT_EQ(LastProcess(*session.Main()).threadId, host.ThreadId());
-        } else {
-            EXPECT_EQ(r.result, 0);
-            EXPECT_EQ(session.Main()->processCalls, 0);
-        }
+        ExpectSameFrame(r, want.at(c.requested));
+        EXPECT_EQ(session.Main()->processCalls, 1);
+        EXPECT_EQ(LastProcess(*session.Main()).threadId, host.ThreadId());
         EXPECT_EQ(session.CopyProcessCalls(), 0);
 
         // Nothing was kept: the next frame goes to the host again, and is
-        // what the body alone makes of it, or has no image either.
+        // what the body alone makes of it.
         const size_t mark = host.Log().Size();
         const standin::ProcessResult next = host.Process(1);
         EXPECT_GT(CountOffset(CallsSince(host.Log(), mark), FrameServiceOffset), 0u);
-        if (c.missing == 1) {
-            EXPECT_EQ(next.result, 0);
-        } else {
-            ExpectSameFrame(next, want.at(1));
-        }
+        ExpectSameFrame(next, want.at(1));
     }
 }
 
