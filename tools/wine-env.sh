@@ -7,6 +7,16 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 wine_start() {
+  # Wine's loader for 32-bit programs is itself a 32-bit Linux program, and a
+  # kernel built or booted without 32-bit support (seen on some virtual
+  # machines) refuses it with "Exec format error": say so, rather than fail
+  # later at the first test.
+  if ! wine --version >/dev/null 2>&1; then
+    echo "Wine cannot run on this machine: its kernel refuses 32-bit programs such as" \
+         "Wine's loader /usr/lib/wine/wine, so neither the tests nor the demo can run here" \
+         "(the build itself is done). Use a machine that runs 32-bit Linux programs." >&2
+    return 1
+  fi
   # The server needs its prefix directory; a persistent server (-p) saves every
   # later Wine process a server start of its own.
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
