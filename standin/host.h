@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +96,10 @@ class Host {
 
     ClipFormat Format() const { return format_; }
     void SetFormat(const ClipFormat& format);
+    // From the next processing call on, the FrameProcInfo's byte at `offset`
+    // (one of the opaque ranges, IsOpaqueOffset) is `value` instead of the
+    // pattern, as a host's own bytes there may change from call to call.
+    void SetOpaqueByte(int offset, uint8_t value);
     void SetSourceMode(SourceMode mode);
     SourceMode EffectiveSourceMode() const { return mode_; }
 
@@ -118,6 +123,7 @@ class Host {
     FilterTable* table_ = nullptr;
     GuardedBuffer image_;
     GuardedBuffer work_;
+    std::map<int, uint8_t> opaque_;  // SetOpaqueByte's bytes, by offset
 
     void EnsureBuffers(int32_t rows, int32_t frameRows);
     void ReadOutput(ProcessResult& out) const;

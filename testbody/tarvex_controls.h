@@ -55,8 +55,13 @@ enum ValueIndex : int {
     // says; the results show in the output. A null entry is not called: a
     // marker shows in the output instead.
     ValueEveryEntry = 17,
-    ValueOwnImage = 18,      // non-zero: processing leaves its result in a buffer of its own
-    ValueSeesOpaque = 19,    // non-zero: the opaque bytes of FrameProcInfo show in the output
+    // Non-zero: processing writes its result into a buffer of the module's
+    // own (the bytes past each row's pixels 0xC3), leaves the source in Image
+    // untouched and points Image at that buffer; no exchange.
+    ValueOwnImage = 18,
+    // Non-zero: every byte of FrameProcInfo that no field names (0..3,
+    // 36..59, 64..67, 72..103) is mixed into every processed byte.
+    ValueSeesOpaque = 19,
     ValueSizePerFrame = 20,  // non-zero: processing leaves a Width and Height of its own per frame
     // 21 to 23: free
 };

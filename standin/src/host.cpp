@@ -128,6 +128,9 @@ ProcessResult Host::Process(int32_t frame) {
     std::memset(work_.Data(), PoisonWorkByte, work_.Size());
 
     FrameProcInfo info = MakeFrameInfo(format_, frame, image_.Data(), work_.Data());
+    for (const auto& [offset, value] : opaque_) {
+        reinterpret_cast<uint8_t*>(&info)[offset] = value;
+    }
 
     std::memset(image_.Data(), PoisonImageByte, image_.Size());
     if (mode_ == SourceMode::CopySource) {
@@ -146,6 +149,12 @@ ProcessResult Host::Process(int32_t frame) {
     out.exchanged = info.Image == work_.Data();
     ReadOutput(out);
     return out;
+}
+
+void Host::SetOpaqueByte(int offset, uint8_t value) {
+    if (IsOpaqueOffset(offset)) {
+        opaque_[offset] = value;
+    }
 }
 
 void Host::ReadOutput(ProcessResult& out) const {

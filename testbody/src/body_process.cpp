@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "body_internal.h"
 
@@ -31,6 +32,9 @@ struct Work {
 
 Work Current;
 uint8_t ScratchRow[MaxProcessedWidth * 4];
+// With ValueOwnImage: where processing leaves its result, a buffer of the
+// module's own that Image then names, as a body that renders elsewhere does.
+std::vector<uint8_t> OwnImage;
 
 uint32_t HashWord(uint32_t word) {
     uint32_t h = word * 0x9E3779B1u;
@@ -62,6 +66,18 @@ void Prepare(const FilterTable* table, const FrameProcInfo* info, uint32_t servi
                                (static_cast<uint32_t>(info->MaxHeight) << 8) ^
                                (static_cast<uint32_t>(info->FrameCount) << 16);
         frameMix ^= HashWord(sizes) ^ HashWord(info->HostHandle + 0x51u);
+    }
+    if (ValueAt(table, ValueSeesOpaque) != 0) {
+        // Every byte of the record that no field names: 0..3, 36..59, 64..67
+        // and 72..103.
+        const auto* bytes = reinterpret_cast<const uint8_t*>(info);
+        for (int o = 0; o < static_cast<int>(sizeof(FrameProcInfo)); ++o) {
+            const bool opaque = o < 4 || (o >= 36 && o < 60) || (o >= 64 && o < 68) || o >= 72;
+            if (opaque) {
+                frameMix = HashWord(frameMix ^ (static_cast<uint32_t>(bytes[o]) << 8) ^
+                                    static_cast<uint32_t>(o));
+            }
+        }
     }
     SetBytes(Current.frameMix, frameMix);
     SetBytes(Current.serviceMix, serviceMix);
@@ -203,8 +219,18 @@ int32_t __cdecl ProcessFrame(FilterTable* table, FrameProcInfo* info) {
     Prepare(table, info, serviceMix);
 
     const bool vertical = VerticalFilterWanted(table);
-    const bool exchange = (vertical || WantsExchange(table, info)) && info->WorkImage != nullptr;
+    const bool ownImage =
+        ValueAt(table, ValueOwnImage) != 0 && info->Height > 0 && info->LineBytes > 0;
+    const bool exchange =
+        !ownImage && (vertical || WantsExchange(table, info)) && info->WorkImage != nullptr;
     uint8_t* target = exchange ? info->WorkImage : info->Image;
+    if (ownImage) {
+        // The source stays where it was: Image then names bytes that only
+        // this buffer holds.
+        OwnImage.assign(static_cast<size_t>(info->Height) * static_cast<size_t>(info->LineBytes),
+                        0xC3);
+        target = OwnImage.data();
+    }
     for (int32_t y = 0; y < info->Height && info->LineBytes > 0; ++y) {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(info->LineBytes);
         const uint8_t* source =
@@ -219,6 +245,9 @@ int32_t __cdecl ProcessFrame(FilterTable* table, FrameProcInfo* info) {
     }
     if (exchange) {
         std::swap(info->Image, info->WorkImage);
+    }
+    if (ownImage) {
+        info->Image = OwnImage.data();
     }
 
     record.imageAfter = info->Image;

@@ -173,6 +173,9 @@ std::optional<Outcome> CasePlayer::Play(const Action& a) {
         case Action::Kind::EditClip:
             host->Frames().EditClip();
             return std::nullopt;
+        case Action::Kind::SetOpaqueByte:
+            host->SetOpaqueByte(a.index, static_cast<uint8_t>(a.value));
+            return std::nullopt;
         case Action::Kind::Process:
         case Action::Kind::RawProcess:
             break;

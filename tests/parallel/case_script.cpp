@@ -63,6 +63,14 @@ Action EditClip() {
     return a;
 }
 
+Action SetOpaqueByte(int offset, uint8_t value) {
+    Action a;
+    a.kind = Action::Kind::SetOpaqueByte;
+    a.index = offset;
+    a.value = value;
+    return a;
+}
+
 void AppendFrames(Case& c, const std::vector<int32_t>& frames) {
     for (int32_t f : frames) {
         c.script.push_back(Process(f));
@@ -108,6 +116,7 @@ struct Inputs {
     std::map<int, int32_t> valuesA;
     std::map<int, int32_t> valuesB;
     std::map<int, int32_t> block;
+    std::map<int, int32_t> opaque;  // FrameProcInfo bytes the case set, by offset
 
     bool operator==(const Inputs& o) const {
         const standin::ClipFormat& f = format;
@@ -115,7 +124,8 @@ struct Inputs {
         return f.Width == g.Width && f.Height == g.Height && f.MaxWidth == g.MaxWidth &&
                f.MaxHeight == g.MaxHeight && f.LineBytes == g.LineBytes &&
                f.FrameCount == g.FrameCount && f.HostHandle == g.HostHandle &&
-               valuesA == o.valuesA && valuesB == o.valuesB && block == o.block;
+               valuesA == o.valuesA && valuesB == o.valuesB && block == o.block &&
+               opaque == o.opaque;
     }
 };
 
@@ -154,6 +164,11 @@ class HookModel {
                 if (blockSeen_) {
                     now_.block[a.index] = a.value;
                 }
+                break;
+            case Action::Kind::SetOpaqueByte:
+                // Compared whether or not a body reads it: every byte a copy
+                // carries counts.
+                now_.opaque[a.index] = a.value;
                 break;
             default:
                 break;

@@ -16,16 +16,17 @@ namespace parallel_test {
 
 struct Action {
     enum class Kind {
-        Process,       // a processing call for frame
-        SetValueA,     // ValuesA[index] := value in the host's table
-        SetValueB,     // ValuesB[index] := value
-        Update,        // an update call with argument value
-        Format,        // the host's clip changes to format (no update call)
-        RawProcess,    // a processing call on buffers of the test's own, for
-                       // geometries too large for the stand-in host's buffers
-        SetBlockByte,  // byte index of the host table's DataBlock := value
-        EditClip,      // the host's source frames change, as an edit of the clip
-                       // does, with no word to the filter
+        Process,        // a processing call for frame
+        SetValueA,      // ValuesA[index] := value in the host's table
+        SetValueB,      // ValuesB[index] := value
+        Update,         // an update call with argument value
+        Format,         // the host's clip changes to format (no update call)
+        RawProcess,     // a processing call on buffers of the test's own, for
+                        // geometries too large for the stand-in host's buffers
+        SetBlockByte,   // byte index of the host table's DataBlock := value
+        EditClip,       // the host's source frames change, as an edit of the clip
+                        // does, with no word to the filter
+        SetOpaqueByte,  // byte index of every later FrameProcInfo (an opaque one) := value
     };
     Kind kind = Kind::Process;
     int32_t frame = 0;
@@ -42,6 +43,7 @@ Action Format(const standin::ClipFormat& format);
 Action RawProcess(int32_t frame);
 Action SetBlockByte(int index, uint8_t value);
 Action EditClip();
+Action SetOpaqueByte(int offset, uint8_t value);
 
 struct Case {
     std::string name;

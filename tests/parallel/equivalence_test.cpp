@@ -125,6 +125,16 @@ Case VerticalFilterExchanges(int n) {
     return c;
 }
 
+// A body that leaves its result in a buffer of its own and points Image at
+// it: the frame served is what Image named, as the host would read it.
+Case OwnImageBuffer(int n) {
+    Case c = SmallCase("OwnImageBuffer", ClipFor(n));
+    c.valuesA.push_back({tarvex::ValueOwnImage, 1});
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    AppendFrames(c, {2, 3, 1, 0});
+    return c;
+}
+
 // New values between processing calls, each followed by its update call:
 // no frame computed before an update may be served after it.
 Case UpdatesBetweenCalls(int n) {
@@ -191,6 +201,7 @@ const MakeCase Patterns[] = {
     FailingResults,
     FailingFramesAhead,
     VerticalFilterExchanges,
+    OwnImageBuffer,
 };
 
 class Equivalence : public ::testing::TestWithParam<std::tuple<int, MakeCase>> {};

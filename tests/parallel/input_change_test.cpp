@@ -81,6 +81,9 @@ const ChangeCase ChangeCases[] = {
     // Without the flag no body sees the host's block: nothing to compute again.
     {"BlockByteWithoutFlag", [](const Case&) { return std::vector<Action>{SetBlockByte(5, 0xA5)}; },
      Path::Hit, false},
+    // A byte of FrameProcInfo that no field names, which the body reads.
+    {"OpaqueByte", [](const Case&) { return std::vector<Action>{SetOpaqueByte(40, 0x5A)}; },
+     Path::Step},
     // The host shows frame 1, the clip is edited, the host asks for frame 1
     // again: computed alone from the new source, and so are the frames after it.
     {"SourceEditBeforeRepeatedCall",
@@ -93,6 +96,7 @@ const ChangeCase ChangeCases[] = {
 Case ChangeCaseFor(const ChangeCase& change, int n) {
     Case c = SmallCase(change.name, ClipFor(n));
     c.valuesA.push_back({tarvex::ValueSeesClipFields, 1});
+    c.valuesA.push_back({tarvex::ValueSeesOpaque, 1});
     c.dataBlockFlag = change.dataBlockFlag;
     c.script.push_back(Process(0));
     for (const Action& a : change.change(c)) {
