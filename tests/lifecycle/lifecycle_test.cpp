@@ -3,8 +3,10 @@
 // body has.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/service_table.h"
 #include "standin/process_stats.h"
@@ -196,6 +198,37 @@ TEST_P(Lifecycle, ExitEndsEveryWorkerAndFreesEveryModule) {
     // The host may still read the table it was given: the main body stays
     // until the plug-in itself is freed.
     EXPECT_NE(GetModuleHandleA(s.File("tarvex.dll").c_str()), nullptr);
+    for (int k = 2; k <= N(); ++k) {
+        EXPECT_EQ(GetModuleHandleA(s.CopyFile(k).c_str()), nullptr) << "copy " << k;
+    }
+}
+
+// A host may read the table it was given after the exit call, and may call
+// exit again: the table's texts, values and callbacks stay as they were, and
+// a second exit reaches the main body as it would reach the body alone.
+TEST_P(Lifecycle, TableOutlivesExitAndASecondExitReachesTheBody) {
+    Session s(N());
+    ASSERT_TRUE(s.loaded());
+    s.Init();
+    s.host().Process(0);
+    const FilterTable* table = s.host().Table();
+    const FilterTable before = *table;
+    const std::string name = table->NameText;
+    const std::string second = table->SecondText;
+    const std::vector<int32_t> valuesA(table->ValuesA, table->ValuesA + table->ValueCountA);
+    const std::vector<int32_t> valuesB(table->ValuesB, table->ValuesB + table->ValueCountB);
+
+    EXPECT_EQ(s.Exit(), ExitResult);
+    EXPECT_EQ(std::memcmp(table, &before, sizeof before), 0) << "the table changed at exit";
+    EXPECT_EQ(table->NameText, name);
+    EXPECT_EQ(table->SecondText, second);
+    EXPECT_EQ(std::vector<int32_t>(table->ValuesA, table->ValuesA + table->ValueCountA), valuesA);
+    EXPECT_EQ(std::vector<int32_t>(table->ValuesB, table->ValuesB + table->ValueCountB), valuesB);
+
+    EXPECT_EQ(s.Exit(), ExitResult) << "a second exit";
+    EXPECT_EQ(s.Main()->exitCalls, 2);
+    EXPECT_EQ(s.Main()->lastExit.threadId, s.hostThread());
+    EXPECT_EQ(table->NameText, name) << "after the second exit";
     for (int k = 2; k <= N(); ++k) {
         EXPECT_EQ(GetModuleHandleA(s.CopyFile(k).c_str()), nullptr) << "copy " << k;
     }

@@ -38,6 +38,7 @@ enum LifeStep : unsigned {
     Update = 1u << 3,
     Exit = 1u << 4,
     UpdateFirst = 1u << 5,  // an update before init: no worker is there to tell yet
+    InitAgain = 1u << 6,    // a second init without exit: no new workers, no new copies
 };
 
 struct LifeShape {
@@ -51,6 +52,10 @@ const LifeShape Shapes[] = {
     {"InitAndExit", GetTable | Init | Exit},
     {"WholeLife", GetTable | Init | Frames | Update | Exit},
     {"UpdateBeforeInit", GetTable | UpdateFirst | Init | Frames | Update | Exit},
+    {"InitTwice", GetTable | Init | InitAgain | Frames | Update | Exit},
+    // Freed without exit before init: the next load finds the body's table
+    // as the body gives it, not with the hooks of the last life.
+    {"FreeWithoutExit", GetTable | Frames},
 };
 
 // Frames large enough that the look-ahead blocks of one life are beyond the slack.
@@ -75,9 +80,12 @@ void LiveWithTable(int n, unsigned steps) {
     if ((steps & Init) != 0) {
         ASSERT_TRUE(host.Init().has_value());
     }
+    if ((steps & InitAgain) != 0) {
+        ASSERT_EQ(host.Init(), tarvex::InitResult);
+    }
     if ((steps & Frames) != 0) {
-        // Consecutive frames make steps and hits; frame 0 again after them is
-        // a step of its own.
+        // Consecutive frames make steps and hits (before init, direct calls);
+        // frame 0 again after them is a jump back, computed alone.
         for (int32_t f = 0; f < clip.FrameCount; ++f) {
             ASSERT_TRUE(host.Process(f).called);
         }
