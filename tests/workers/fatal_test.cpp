@@ -28,18 +28,50 @@ FatalRun RunPlugin(const std::string& directory, std::vector<std::string> steps)
     return RunChild("workers_plugin_child.exe", steps);
 }
 
-// Changes a file so that it still loads as the same module: one byte of the
-// DOS stub's text, or one more byte at the end.
-bool ChangeFile(const std::string& path, bool longer) {
+// Keeps only the first `bytes` bytes of the file.
+bool TruncateFile(const std::string& path, long bytes) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    LARGE_INTEGER at;
+    at.QuadPart = bytes;
+    const bool done = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    return CloseHandle(file) && done;
+}
+
+// How a test changes a copy of the main body's file.
+enum class CopyChange {
+    DosStubByte,         // one byte of the DOS stub's text: the file still loads
+    BytePastFirstBlock,  // one byte at 4096 + 0x50: past the check's first block
+    LastByte,            // the file's last byte
+    OneByteLonger,       // one more byte at the end
+    CutShort,            // only the first half: the file is no module any more
+};
+
+bool ChangeFile(const std::string& path, CopyChange change) {
     FILE* file = std::fopen(path.c_str(), "r+b");
     if (file == nullptr) {
         return false;
     }
-    constexpr long DosStubText = 0x50;  // inside "This program cannot be run in DOS mode"
-    const int byte = longer ? 0 : 0x21;
-    const bool done =
-        std::fseek(file, longer ? 0 : DosStubText, longer ? SEEK_END : SEEK_SET) == 0 &&
-        std::fputc(byte, file) == byte;
+    bool done = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = std::ftell(file);
+    done = done && size > 8192;
+    if (change == CopyChange::CutShort) {
+        std::fclose(file);
+        return done && TruncateFile(path, size / 2);
+    }
+    const long at = change == CopyChange::DosStubByte          ? 0x50
+                    : change == CopyChange::BytePastFirstBlock ? 4096 + 0x50
+                    : change == CopyChange::LastByte           ? size - 1
+                                                               : size;
+    int byte = 0;
+    if (at < size) {
+        done = done && std::fseek(file, at, SEEK_SET) == 0 && (byte = std::fgetc(file)) != EOF;
+        byte ^= 0x21;
+    }
+    done = done && std::fseek(file, at, SEEK_SET) == 0 && std::fputc(byte, file) == byte;
     return std::fclose(file) == 0 && done;
 }
 
@@ -99,25 +131,65 @@ TEST_P(PluginFatal, CopyThatIsNotTheMainBodysFileEndsTheProcess) {
     struct Case {
         const char* what;
         int copy;
-        bool longer;  // one byte more; otherwise one byte of the DOS stub changed
+        CopyChange change;
     };
     std::vector<Case> cases = {
-        {"last copy, one byte changed", N(), false},
-        {"last copy, one byte longer", N(), true},
+        {"last copy, one byte changed", N(), CopyChange::DosStubByte},
+        {"last copy, one byte changed past the first 4 KiB", N(), CopyChange::BytePastFirstBlock},
+        {"last copy, its last byte changed", N(), CopyChange::LastByte},
+        {"last copy, one byte longer", N(), CopyChange::OneByteLonger},
+        // Checked before it is loaded: the advice is to make the copies again,
+        // not the loader's complaint about a file that is no module.
+        {"last copy, cut short", N(), CopyChange::CutShort},
     };
     if (N() > 2) {
-        cases.push_back({"first copy, one byte changed", 2, false});
+        cases.push_back({"first copy, one byte changed", 2, CopyChange::DosStubByte});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PluginDir dir(N(), "tarvex.dll");
         const std::string name = "tarvex-" + std::to_string(c.copy) + ".dll";
         const std::string path = dir.Path() + "\\" + name;
-        ASSERT_TRUE(ChangeFile(path, c.longer));
+        ASSERT_TRUE(ChangeFile(path, c.change));
         const FatalRun run = RunPlugin(dir.Path(), {"init", "process=0"});
         ExpectFatalEnd(run, FatalMessageWithText(FatalCopyDiffers, CopyDiffersText(name, path)),
                        "Brennik.auf");
         EXPECT_EQ(run.lastStep, "init");
+    }
+}
+
+// Another program (a file manager, an indexer, a virus scanner, the host)
+// may hold tarvex.dll or a copy open, sharing it for anything, with the
+// right to delete it, while the plug-in compares them: an identical copy
+// still passes, and a copy that differs is still found out. (With the right
+// to write, the loader itself would refuse the file.)
+TEST_P(PluginFatal, CopyCheckSeesFilesOthersHoldOpen) {
+    for (const bool copyDiffers : {false, true}) {
+        SCOPED_TRACE(copyDiffers ? "a copy that differs, held open" : "identical files, held open");
+        PluginDir dir(N(), "tarvex.dll");
+        const std::string name = "tarvex-" + std::to_string(N()) + ".dll";
+        const std::string path = dir.Path() + "\\" + name;
+        if (copyDiffers) {
+            ASSERT_TRUE(ChangeFile(path, CopyChange::DosStubByte));
+        }
+        constexpr DWORD everyShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        std::vector<HANDLE> held;
+        for (const std::string& file : {dir.Path() + "\\tarvex.dll", path}) {
+            held.push_back(CreateFileA(file.c_str(), GENERIC_READ | DELETE, everyShare, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_NE(held.back(), INVALID_HANDLE_VALUE) << file;
+        }
+        const FatalRun run = RunPlugin(dir.Path(), {"init", "process=0"});
+        for (HANDLE h : held) {
+            CloseHandle(h);
+        }
+        if (copyDiffers) {
+            ExpectFatalEnd(run, FatalMessageWithText(FatalCopyDiffers, CopyDiffersText(name, path)),
+                           "Brennik.auf");
+        } else {
+            EXPECT_TRUE(run.noFatal) << run.error << run.text;
+            EXPECT_FALSE(run.boxShown) << run.text;
+        }
     }
 }
 
