@@ -1,9 +1,13 @@
 // A program that ends the ways a test program can, for the test of the
 // run-to-end wrapper (run_to_end_test.sh):
 //
-//   ending_program whole   prints GoogleTest's closing line, exits 0
+//   ending_program whole   prints GoogleTest's closing line and the test
+//                          main's, exits 0
 //   ending_program early   prints the opening lines only, exits 0 at once
-//   ending_program crash   prints the closing line, then dies of a page fault
+//   ending_program crash   prints GoogleTest's closing line, then dies of a
+//                          page fault, as a test program that crashes in
+//                          its tests' last clean-up would
+//   ending_program failed  prints both closing lines with a failure's code 1
 #include <windows.h>
 
 #include <cstdio>
@@ -21,5 +25,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(mode, "crash") == 0) {
         *static_cast<volatile int*>(nullptr) = 1;
     }
-    return std::strcmp(mode, "whole") == 0 ? 0 : 2;
+    const int code = std::strcmp(mode, "whole") == 0 ? 0 : 1;
+    std::printf("test main: ended with code %d\n", code);
+    std::fflush(stdout);
+    return code;
 }

@@ -9,6 +9,16 @@
 // of their own, and the process ends only once every thread that appeared
 // since it started has ended too: the watchers then, and any thread a test
 // left behind, which is a fault of that test and fails the program.
+//
+// Two more duties, so that a verdict never hangs on a fault nor takes the exit
+// code on trust:
+// - a hang fails the program within TestTimeLimitMs, well before CTest's own
+//   limit, with a line that says so;
+// - the program's very last output is ClosingLine with the result in it, and
+//   the process then ends at once (no static destructors, no module detach
+//   after it). Under Wine a crash at a process's end can still give exit code
+//   0, so tools/run-to-end.sh passes a program only on that line: a crash
+//   anywhere before it leaves it out.
 #include <gtest/gtest.h>
 #include <windows.h>
 // windows.h first: Toolhelp builds on its types.
@@ -16,6 +26,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -24,6 +36,36 @@ namespace {
 constexpr SIZE_T TestThreadStack = 16 * 1024 * 1024;
 // How long the threads that ended the tests' own may take to finish.
 constexpr DWORD ThreadEndPatienceMs = 60 * 1000;
+// The longest a program's tests may run (CTest runs one test per program):
+// above the longest test's own watchdog (5 minutes), below CTest's limit.
+// BRENNIK_TEST_TIME_LIMIT_S sets another, in seconds (the wrapper's own test
+// shortens it to see a hang reported).
+constexpr DWORD DefaultTestTimeLimitMs = 6 * 60 * 1000;
+
+DWORD TestTimeLimitMs() {
+    char text[16] = {};
+    const DWORD length = GetEnvironmentVariableA("BRENNIK_TEST_TIME_LIMIT_S", text, sizeof text);
+    const unsigned long seconds =
+        length > 0 && length < sizeof text ? std::strtoul(text, nullptr, 10) : 0;
+    return seconds > 0 && seconds < 24 * 60 * 60 ? static_cast<DWORD>(seconds * 1000)
+                                                 : DefaultTestTimeLimitMs;
+}
+// The last line of every program, followed by its result.
+constexpr char ClosingLine[] = "test main: ended with code";
+
+// Set when the program only lists its tests: CTest parses that output, and
+// the closing line has no place in it.
+bool OnlyListing = false;
+
+// Prints the closing line and ends the process there and then.
+[[noreturn]] void EndWith(int result) {
+    if (!OnlyListing) {
+        std::printf("%s %d\n", ClosingLine, result);
+    }
+    std::fflush(stdout);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
+    ExitProcess(static_cast<UINT>(result));  // only if the first did not end it
+}
 
 std::vector<DWORD> OtherThreads() {
     std::vector<DWORD> ids;
@@ -85,18 +127,22 @@ DWORD WINAPI RunTests(void* parameter) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        OnlyListing = OnlyListing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
+    }
     const std::vector<DWORD> before = OtherThreads();
     Arguments args{argc, argv, 1};
     const HANDLE tests = CreateThread(nullptr, TestThreadStack, &RunTests, &args,
                                       STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (tests == nullptr) {
         std::printf("test main: cannot start the test thread (error %lu)\n", GetLastError());
-        return 1;
+        EndWith(1);
     }
-    WaitForSingleObject(tests, INFINITE);
+    const DWORD limit = TestTimeLimitMs();
+    if (WaitForSingleObject(tests, limit) != WAIT_OBJECT_0) {
+        std::printf("test main: FAILED: the tests still ran after %lu s: a hang\n", limit / 1000);
+        EndWith(3);
+    }
     CloseHandle(tests);
-    if (!AwaitNewThreads(before)) {
-        return 1;
-    }
-    return args.result;
+    EndWith(AwaitNewThreads(before) ? args.result : 1);
 }

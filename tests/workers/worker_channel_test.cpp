@@ -63,6 +63,25 @@ TEST_F(WorkerChannelTest, StartLeavesBothThreadsAtNormalPriority) {
     EXPECT_EQ(channel.toHost.value, 42u);
 }
 
+// The host's thread first waits for any worker's event among several, then
+// takes that worker's message with WaitAtHost: the event must stay set until
+// WaitAtHost resets it (an auto-reset event would be spent by the first wait
+// and leave the host waiting for ever).
+TEST_F(WorkerChannelTest, AnswerStaysSignalledUntilTheHostTakesIt) {
+    channel.Start(&handler);
+    channel.PostToWorker(2, 5);
+    HANDLE events[] = {channel.hostEvent.get()};
+    ASSERT_EQ(WaitForMultipleObjects(1, events, FALSE, 10000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(channel.hostEvent.get(), 0), WAIT_OBJECT_0)
+        << "the first wait spent the answer";
+    channel.WaitAtHost();
+    EXPECT_EQ(channel.toHost.value, 10u);
+    EXPECT_EQ(WaitForSingleObject(channel.hostEvent.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "taken, the answer's event is reset";
+    EXPECT_EQ(WaitForSingleObject(channel.workerEvent.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the worker reset its event when it took the command";
+}
+
 TEST_F(WorkerChannelTest, ManyRoundTripsLoseNoMessage) {
     channel.Start(&handler);
     for (uint32_t i = 0; i < 20000; ++i) {
