@@ -134,7 +134,7 @@ struct FrameProcInfo {
     int32_t Width;         // width of the frame image, as the frame service reports it
     int32_t Height;        // rows of the frame image
     int32_t MaxWidth;      // widest frame of the clip, for the frame-cache request
-    int32_t MaxHeight;     // most rows of any frame of the clip; frame blocks hold 8 more
+    int32_t MaxHeight;     // most rows of any frame; a frame block adds BlockSpareRows
     int32_t Frame;         // number of the frame to produce, from 0
     int32_t FrameCount;    // frames in the clip
     uint8_t Opaque36[24];  // not touched
