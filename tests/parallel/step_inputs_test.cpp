@@ -5,6 +5,7 @@
 #include "parallel/step_inputs.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <functional>
 #include <vector>
@@ -111,10 +112,11 @@ TEST_F(StepInputs, WithoutTheFlagTheBlockIsNotCompared) {
 // block of the latest step, whatever size came before.
 TEST_F(StepInputs, BlockOfAnySizeIsKeptWhole) {
     HostCall call;
-    for (int32_t size : {16, 256, 64, 1}) {
+    // Past one page and past 64 KiB too, then smaller again.
+    for (int32_t size : {16, 256, 64, 1, 5000, 70000, 4097, 20}) {
         SCOPED_TRACE(size);
         call.table.DataBlockSize = size;
-        call.block.assign(256, static_cast<uint8_t>(size));
+        call.block.assign(static_cast<size_t>(size < 256 ? 256 : size), static_cast<uint8_t>(size));
         call.table.DataBlock = call.block.data();
         ASSERT_TRUE(KeepStepInputs(call.table, call.info));
         EXPECT_TRUE(call.Same());
@@ -122,6 +124,33 @@ TEST_F(StepInputs, BlockOfAnySizeIsKeptWhole) {
         EXPECT_FALSE(call.Same());
         call.block[size - 1] ^= 0x80;
     }
+}
+
+// Each array is read up to its own count and no further: here ValuesB ends
+// where an inaccessible page begins, with ValuesA's count far above its own.
+TEST_F(StepInputs, EachValueArrayIsReadUpToItsOwnCount) {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const DWORD page = system.dwPageSize;
+    auto* pages = static_cast<uint8_t*>(
+        VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(pages, nullptr);
+    DWORD old = 0;
+    ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_NOACCESS, &old));
+    HostCall call;
+    call.table.ValueCountA = 100;
+    call.table.ValueCountB = 8;
+    auto* valuesB = reinterpret_cast<int32_t*>(pages + page) - 8;
+    for (int i = 0; i < 8; ++i) {
+        valuesB[i] = 11 * i;
+    }
+    call.table.ValuesB = valuesB;
+    EXPECT_TRUE(KeepStepInputs(call.table, call.info));
+    EXPECT_TRUE(call.Same());
+    valuesB[7] ^= 1;
+    EXPECT_FALSE(call.Same());
+    ForgetStepInputs();
+    VirtualFree(pages, 0, MEM_RELEASE);
 }
 
 TEST_F(StepInputs, NothingKeptMatchesNothing) {
