@@ -1,6 +1,7 @@
-// Formats and frames the blocks cannot take, and frames the host cannot give:
-// the plug-in falls back to running the body itself, or answers 0, and never
-// reads or writes outside its blocks.
+// Formats and frames the blocks cannot take, frames the host cannot give and
+// settings the host changes in the middle of a step: the plug-in falls back
+// to running the body itself, as the body alone would run, and never reads or
+// writes outside its blocks.
 #include <gtest/gtest.h>
 
 #include "base/service_table.h"
@@ -69,6 +70,38 @@ TEST_P(OddFrames, RowLengthChangedAfterAStepIsNotServedFromTheCache) {
         ExpectSameFrame(host.Process(1), wantAfter.at(1));
         EXPECT_GT(CountOffset(CallsSince(host.Log(), mark), FrameServiceOffset), 0u);
     }
+}
+
+// The host may change a setting from inside a service that a body calls
+// during the step (here 180): the frames computed ahead were computed with
+// the values the step began with, so the next call, which sees the new value,
+// is not served from them.
+TEST_P(OddFrames, ValueChangedDuringTheStepIsNotTakenAsTheSteps) {
+    const int n = GetParam();
+    const ClipSetup setup{SmallClip(),
+                          {{ValueResultMode, ResultFramePlus},
+                           {ValueProcessServices, static_cast<int32_t>(Service180)}}};
+    ClipSetup changed = setup;
+    changed.values.push_back({ValueTint, 9});
+    const std::map<int32_t, FrameOutput> want = BodyAlone(changed, {1});
+
+    Session session(n, setup);
+    ASSERT_TRUE(session.loaded());
+    EXPECT_TRUE(session.Init().has_value());
+    standin::Host& host = session.host();
+    bool changedOnce = false;
+    host.Services().SetHandler(Service180Offset, [&](const std::vector<uint32_t>& args) {
+        if (!changedOnce) {
+            changedOnce = true;
+            session.table()->ValuesA[ValueTint] = 9;
+        }
+        return host.Services().DefaultAnswer(Service180Offset, args);
+    });
+    host.Process(0);
+    ASSERT_TRUE(changedOnce);
+    const size_t mark = host.Log().Size();
+    ExpectSameFrame(host.Process(1), want.at(1));
+    EXPECT_GT(CountOffset(CallsSince(host.Log(), mark), FrameServiceOffset), 0u);
 }
 
 // A frame the host's frame service has no image for: the body alone works on
