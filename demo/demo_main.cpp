@@ -171,10 +171,16 @@ int main(int argc, char** argv) {
         "Brennik demo: %d frames of %d x %d, test body workload %d, %d rounds, %d cores%s%s\n",
         s.frames, s.clip.Width, s.clip.Height, s.workload, s.rounds, cores,
         wine.empty() ? "" : ", Wine ", wine.c_str());
+    std::string deliverables;
+    for (const measure::Subject& subject : subjects) {
+        if (subject.plugin) {
+            deliverables += (deliverables.empty() ? "" : ", ") + subject.label;
+        }
+    }
     std::printf(
-        "timing: %d rounds; in each, the body alone, brennik-w2, -w3, -w4, then 2, 3 and 4 plain\n"
-        "threads play the %d frames, each run after %d frames to warm up\n",
-        s.rounds, s.frames, measure::WarmupFrames);
+        "timing: %d rounds; in each, the body alone, %s, then as many plain threads as each\n"
+        "has workers play the %d frames, each run after %d frames to warm up\n",
+        s.rounds, deliverables.c_str(), s.frames, measure::WarmupFrames);
     std::fflush(stdout);
     const demo::Rounds rounds = demo::RunRounds(s, subjects);
     if (!rounds.problem.empty()) {

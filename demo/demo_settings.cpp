@@ -25,8 +25,8 @@ std::vector<measure::Option> OptionsOf(Settings& s) {
 void Help(const Settings& s, const std::vector<measure::Option>& options) {
     std::printf(
         "usage: tools/demo.sh [OPTION...]\n"
-        "Plays a clip through the test body alone and through each deliverable\n"
-        "(brennik-w2, -w3, -w4) in the stand-in host, and, for comparison, through N\n"
+        "Plays a clip through the test body alone and through each deliverable the\n"
+        "build makes (brennik-wN) in the stand-in host, and, for comparison, through N\n"
         "copies of the body on N plain threads without Brennik (the machine's own limit).\n"
         "Each round plays every subject once, one after another; every ratio is taken\n"
         "inside one round, and every figure is the median of the rounds with its range.\n"

@@ -7,7 +7,7 @@ namespace measure {
 std::vector<Subject> Subjects() {
     std::vector<Subject> out;
     out.push_back({"body alone", 1, standin::BodyPath("tarvex.dll"), false});
-    for (int n : {2, 3, 4}) {
+    for (int n : {BRENNIK_MEASURE_WORKER_COUNTS}) {
         out.push_back(
             {"brennik-w" + std::to_string(n), n, standin::RigPath(n, "Brennik.auf"), true});
     }
