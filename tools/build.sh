@@ -13,8 +13,7 @@ cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 what=${*:-everything}
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-  echo "building $what into $BUILD_DIR/ for the first time: this takes a few minutes" \
-       "(about 3 on 16 cores)" >&2
+  echo "building $what into $BUILD_DIR/ for the first time: this takes a few minutes" >&2
   # The build type is the project's own default (CMakeLists.txt).
   cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 else

@@ -20,7 +20,7 @@ wine_start() {
   # The server needs its prefix directory; a persistent server (-p) saves every
   # later Wine process a server start of its own.
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "setting up the build's own Wine prefix in $WINEPREFIX (the first time: about 20 s)" >&2
+    echo "setting up the build's own Wine prefix in $WINEPREFIX (only the first time)" >&2
   fi
   mkdir -p "$WINEPREFIX"
   wineserver -p </dev/null >/dev/null 2>&1 || true
