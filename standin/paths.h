@@ -19,6 +19,8 @@ std::string BuildPath(const char* relative);
 std::string RigPath(int workers, const char* file);
 std::string DeliverablePath(int workers);
 std::string BodyPath(const char* dllName);
+// The file name of numbered body copy `number` (2 .. WorkerCount): "tarvex-2.dll".
+std::string CopyName(int number);
 
 bool FileExists(const std::string& path);
 

@@ -111,4 +111,8 @@ std::string TempDir::Copy(const std::string& source, const std::string& name) {
     return CopyFileA(source.c_str(), target.c_str(), FALSE) ? target : std::string();
 }
 
+std::string CopyName(int number) {
+    return "tarvex-" + std::to_string(number) + ".dll";
+}
+
 }  // namespace standin

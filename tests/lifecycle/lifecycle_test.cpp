@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/service_table.h"
+#include "standin/paths.h"
 #include "standin/process_stats.h"
 #include "tests/fixture/session.h"
 #include "tests/fixture/watchdog.h"
@@ -109,7 +110,7 @@ TEST_P(Lifecycle, EachCopyIsInitialisedBeforeTheNextWorkerStarts) {
     // A module handle in a copy's own table must not reach the body either.
     void* const strayHandle = reinterpret_cast<void*>(0x5A5A0000);
     for (int k = 2; k <= N(); ++k) {
-        FilterTable* own = s.Hold("tarvex-" + std::to_string(k) + ".dll")->staticTable;
+        FilterTable* own = s.Hold(standin::CopyName(k))->staticTable;
         own->ValuesA[ValueInitServices] = mask;
         own->ModuleHandle = strayHandle;
     }
@@ -239,7 +240,7 @@ TEST_P(Lifecycle, CopiesExitOnTheHostThreadOnceTheirWorkersHaveEnded) {
     const BodyProbe* main = s.Hold("tarvex.dll");
     std::vector<const BodyProbe*> copies;
     for (int k = 2; k <= N(); ++k) {
-        copies.push_back(s.Hold("tarvex-" + std::to_string(k) + ".dll"));
+        copies.push_back(s.Hold(standin::CopyName(k)));
     }
     s.Init();
     s.host().Process(0);
@@ -269,7 +270,7 @@ TEST_P(Lifecycle, CopysExitIsAnsweredOnTheHostThreadForEveryCarriedService) {
     Session s(N());
     std::vector<const BodyProbe*> copies;
     for (int k = 2; k <= N(); ++k) {
-        copies.push_back(s.Hold("tarvex-" + std::to_string(k) + ".dll"));
+        copies.push_back(s.Hold(standin::CopyName(k)));
     }
     s.host().Table()->ValuesA[ValueExitServices] = static_cast<int32_t>(carried);
     s.Init();

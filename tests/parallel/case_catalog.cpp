@@ -18,6 +18,10 @@ Case SmallCase(const char* name, int32_t frameCount) {
     return c;
 }
 
+int32_t ClipFor(int workers) {
+    return 3 * workers + 2;
+}
+
 std::vector<int32_t> Frames(int32_t from, int32_t to) {
     std::vector<int32_t> frames;
     const int32_t step = from <= to ? 1 : -1;

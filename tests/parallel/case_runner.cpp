@@ -92,9 +92,8 @@ CasePlayer::CasePlayer(const std::string& modulePath, const Case& c, int workers
         // The plug-in loads its copies from these very files at init and then
         // finds them already loaded, with the flag gone from their tables.
         for (int k = 2; k <= workers_; ++k) {
-            char name[32];
-            std::snprintf(name, sizeof name, "tarvex-%d.dll", k);
-            copiesWithoutFlag_.emplace_back(standin::RigPath(workers_, name));
+            const std::string name = standin::CopyName(k);
+            copiesWithoutFlag_.emplace_back(standin::RigPath(workers_, name.c_str()));
             const auto getTable = reinterpret_cast<GetFilterTableFn>(
                 copiesWithoutFlag_.back().Proc("GetFilterTable"));
             EXPECT_NE(getTable, nullptr) << name;
@@ -106,9 +105,8 @@ CasePlayer::CasePlayer(const std::string& modulePath, const Case& c, int workers
     initialised_ = session_.Init().has_value();
     probes_.push_back(ProbeOf(ModuleHolding(table)));
     for (int k = 2; k <= workers_; ++k) {
-        char name[32];
-        std::snprintf(name, sizeof name, "tarvex-%d.dll", k);
-        probes_.push_back(ProbeOf(GetModuleHandleA(standin::RigPath(workers_, name).c_str())));
+        const std::string path = standin::RigPath(workers_, standin::CopyName(k).c_str());
+        probes_.push_back(ProbeOf(GetModuleHandleA(path.c_str())));
     }
 }
 

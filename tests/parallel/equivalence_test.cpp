@@ -15,10 +15,6 @@ namespace {
 using tarvex::ValueExchange;
 
 // A clip with a tail shorter than one step, so every case meets the direct path.
-int32_t ClipFor(int n) {
-    return 3 * n + 2;
-}
-
 Case Sequential(int n) {
     Case c = SmallCase("Sequential", ClipFor(n));
     AppendFrames(c, Frames(0, ClipFor(n) - 1));

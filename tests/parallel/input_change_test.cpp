@@ -14,10 +14,6 @@
 namespace parallel_test {
 namespace {
 
-int32_t ClipFor(int n) {
-    return 3 * n + 2;
-}
-
 struct ChangeCase {
     const char* name;
     // The actions between the step for frame 0 and the calls for frames 1 on.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "standin/host.h"
+#include "standin/paths.h"
 #include "standin/process_stats.h"
 #include "testbody/tarvex_controls.h"
 #include "tests/fixture/clip.h"
@@ -125,7 +126,7 @@ void LoadAndFreeBodies(int n, unsigned steps) {
         LoadAndFree(standin::RigPath(n, "tarvex.dll"));
     }
     for (int k = 2; k <= n && (steps & Init) != 0; ++k) {
-        LoadAndFree(standin::RigPath(n, ("tarvex-" + std::to_string(k) + ".dll").c_str()));
+        LoadAndFree(standin::RigPath(n, standin::CopyName(k).c_str()));
     }
 }
 

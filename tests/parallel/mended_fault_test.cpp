@@ -14,10 +14,6 @@
 namespace parallel_test {
 namespace {
 
-int32_t ClipFor(int n) {
-    return 3 * n + 2;
-}
-
 // 64 pixels of 4 bytes a row, 8 rows: blocks of (8 + 8) x 256 = 4096 bytes.
 standin::ClipFormat PageClip(int n) {
     standin::ClipFormat f = CaseClip(ClipFor(n));

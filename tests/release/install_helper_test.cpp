@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "standin/paths.h"
 #include "tests/fixture/worker_counts.h"
 #include "tests/release/build_paths.h"
 #include "tests/release/code_page.h"
@@ -207,7 +208,7 @@ std::string BodyBytes() {
 }
 
 std::string CopyName(int k) {
-    return "tarvex-" + std::to_string(k) + ".dll";
+    return standin::CopyName(k);
 }
 
 // The largest worker count of all builds: an uninstall removes every build's copies.

@@ -7,6 +7,7 @@
 #include "base/fatal_codes.h"
 #include "standin/expect_fatal.h"
 #include "standin/fatal_texts.h"
+#include "standin/paths.h"
 #include "testbody/tarvex_controls.h"
 #include "tests/fixture/session.h"
 #include "tests/fixture/worker_counts.h"
@@ -148,7 +149,7 @@ TEST_P(PluginFatal, CopyThatIsNotTheMainBodysFileEndsTheProcess) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PluginDir dir(N(), "tarvex.dll");
-        const std::string name = "tarvex-" + std::to_string(c.copy) + ".dll";
+        const std::string name = standin::CopyName(c.copy);
         const std::string path = dir.Path() + "\\" + name;
         ASSERT_TRUE(ChangeFile(path, c.change));
         const FatalRun run = RunPlugin(dir.Path(), {"init", "process=0"});
@@ -167,7 +168,7 @@ TEST_P(PluginFatal, CopyCheckSeesFilesOthersHoldOpen) {
     for (const bool copyDiffers : {false, true}) {
         SCOPED_TRACE(copyDiffers ? "a copy that differs, held open" : "identical files, held open");
         PluginDir dir(N(), "tarvex.dll");
-        const std::string name = "tarvex-" + std::to_string(N()) + ".dll";
+        const std::string name = standin::CopyName(N());
         const std::string path = dir.Path() + "\\" + name;
         if (copyDiffers) {
             ASSERT_TRUE(ChangeFile(path, CopyChange::DosStubByte));
@@ -195,7 +196,7 @@ TEST_P(PluginFatal, CopyCheckSeesFilesOthersHoldOpen) {
 
 TEST_P(PluginFatal, MissingCopyIsReportedByTheLoader) {
     PluginDir dir(N(), "tarvex.dll", N());
-    const std::string name = "tarvex-" + std::to_string(N()) + ".dll";
+    const std::string name = standin::CopyName(N());
     const std::string path = dir.Path() + "\\" + name;
     ASSERT_EQ(LoadLibraryA(path.c_str()), nullptr);
     const DWORD error = GetLastError();
@@ -211,7 +212,7 @@ TEST_P(PluginFatal, MendedFaultsEndTheProcessClearly) {
         std::vector<std::string> steps;
         int code;
     };
-    const std::string copy = "tarvex-" + std::to_string(N()) + ".dll";
+    const std::string copy = standin::CopyName(N());
     const std::vector<Case> cases = {
         {"ValueCountA 101, processing", {"init", "counta=101", "process=0"}, FatalValueCountA},
         {"ValueCountA -1, processing", {"init", "counta=-1", "process=0"}, FatalValueCountA},
@@ -237,7 +238,7 @@ TEST_P(PluginFatal, CarriedCallInACopysInitOrUpdateEndsTheProcessNamingIt) {
         uint32_t service;
         int offset;
     };
-    const std::string copy = "tarvex-" + std::to_string(N()) + ".dll";
+    const std::string copy = standin::CopyName(N());
     for (const Case& c :
          {Case{"20 in init", true, Service20, 20}, Case{"180 in init", true, Service180, 180},
           Case{"20 in update", false, Service20, 20},

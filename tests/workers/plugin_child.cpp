@@ -32,6 +32,7 @@
 
 #include "standin/child_report.h"
 #include "standin/host.h"
+#include "standin/paths.h"
 #include "testbody/probe_lookup.h"
 
 namespace {
@@ -147,8 +148,7 @@ class Steps {
 
     void ReportBodies() {
         for (int number = 1; number <= 8; ++number) {
-            const std::string file =
-                number == 1 ? "tarvex.dll" : "tarvex-" + std::to_string(number) + ".dll";
+            const std::string file = number == 1 ? "tarvex.dll" : standin::CopyName(number);
             const tarvex::BodyProbe* probe = tarvex::ProbeOfLoadedModule(directory_ + "\\" + file);
             const int32_t held =
                 probe == nullptr ? 0 : std::min(probe->processCalls, tarvex::ProbeRingSize);
