@@ -17,6 +17,7 @@
 #include "bench/src/memory.h"
 #include "bench/src/overhead.h"
 #include "bench/src/scaling.h"
+#include "bench/src/scrubbing.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ std::vector<measure::Option> OptionsOf(bench::Options& o, std::string& only) {
         {"--repeat", "R", "runs of each section; every figure is their median and range",
          &o.repeat},
         {"--size", "WxH", "frame size", nullptr, &o.clip},
-        {"--only", "SECTION", "one section: scaling, overhead or memory", nullptr, nullptr, &only},
+        {"--only", "SECTION", "one section: scaling, scrubbing, overhead or memory", nullptr,
+         nullptr, &only},
     };
 }
 
@@ -78,9 +80,9 @@ int main(int argc, char** argv) {
     if (error.empty() && (o.frames < 1 || o.overheadFrames < 1 || o.repeat < 1)) {
         error = "--frames, --overhead-frames and --repeat need at least 1";
     }
-    if (error.empty() && !only.empty() && only != "scaling" && only != "overhead" &&
-        only != "memory") {
-        error = "--only needs scaling, overhead or memory";
+    if (error.empty() && !only.empty() && only != "scaling" && only != "scrubbing" &&
+        only != "overhead" && only != "memory") {
+        error = "--only needs scaling, scrubbing, overhead or memory";
     }
     if (!error.empty()) {
         std::fprintf(stderr, "brennik_bench: %s (--help lists the options)\n", error.c_str());
@@ -104,6 +106,10 @@ int main(int argc, char** argv) {
     bool ok = true;
     if (ok && (only.empty() || only == "scaling")) {
         ok = bench::RunScaling(o);
+        std::fflush(stdout);
+    }
+    if (ok && (only.empty() || only == "scrubbing")) {
+        ok = bench::RunScrubbing(o);
         std::fflush(stdout);
     }
     if (ok && (only.empty() || only == "overhead")) {
