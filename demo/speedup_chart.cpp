@@ -15,6 +15,10 @@ constexpr double Right = 640;
 constexpr double Top = 80;
 constexpr double Bottom = 440;
 
+// A figure's label is drawn over a white outline of itself, so that where it
+// crosses a line or a bar it is still read, and the line does not show through.
+#define LabelHalo "stroke=\"white\" stroke-width=\"4\" paint-order=\"stroke\""
+
 std::string Escaped(const std::string& s) {
     std::string out;
     for (char c : s) {
@@ -66,7 +70,8 @@ void Text(std::ostringstream& svg, double x, double y, const std::string& s, con
 }
 
 void Grid(std::ostringstream& svg, const Axes& a) {
-    for (int w = 0; w <= a.MaxX(); ++w) {
+    // No tick at 0: there is no build, nor the body alone, with no workers.
+    for (int w = 1; w <= a.MaxX(); ++w) {
         Line(svg, a, w, 0, w, a.MaxY(), "stroke=\"#e4e4e4\"");
         Text(svg, a.X(w), Bottom + 22, std::to_string(w), "text-anchor=\"middle\"");
     }
@@ -94,16 +99,20 @@ void Legend(std::ostringstream& svg, int cores, bool coresAreIdeal) {
     LegendLine(svg, x, y, "stroke=\"#888\" stroke-width=\"2\" stroke-dasharray=\"7 5\"");
     Text(svg, x + 46, y, "ideal: speedup = WorkerCount", "");
     y += 24;
-    LegendLine(svg, x, y, "stroke=\"#e08000\" stroke-width=\"2\" stroke-dasharray=\"2 4\"");
+    // With as many cores as the largest WorkerCount the cores line would lie
+    // on the ideal line: it is not drawn, and its entry says so.
+    if (!coresAreIdeal) {
+        LegendLine(svg, x, y, "stroke=\"#e08000\" stroke-width=\"2\" stroke-dasharray=\"2 4\"");
+    }
     Text(svg, x + 46, y,
          "cores: min(WorkerCount, " + std::to_string(cores) + " cores)" +
-             (coresAreIdeal ? " = ideal here" : ""),
+             (coresAreIdeal ? ", the ideal line here" : ""),
          "");
     y += 24;
     LegendLine(svg, x, y, "stroke=\"#2a9d4a\" stroke-width=\"2\"");
     svg << "<rect x=\"" << Num(x + 13.5) << "\" y=\"" << Num(y - 9.5)
         << "\" width=\"9\" height=\"9\" fill=\"#2a9d4a\"/>\n";
-    Text(svg, x + 46, y, "machine's limit: N body copies on N plain threads, no Brennik", "");
+    Text(svg, x + 46, y, "machine's limit: N copies on N plain threads (bars: range)", "");
     y += 24;
     LegendLine(svg, x, y, "stroke=\"#1f5fbf\" stroke-width=\"2.5\"");
     svg << "<circle cx=\"" << Num(x + 18) << "\" cy=\"" << Num(y - 5)
@@ -142,13 +151,14 @@ bool WriteSpeedupChart(const std::string& path, const std::vector<ChartPoint>& p
 
     Line(svg, axes, 0, 0, maxWorkers, maxWorkers,
          "stroke=\"#888\" stroke-width=\"2\" stroke-dasharray=\"7 5\"");
-    // Drawn even where it is the ideal line, so the chart reads the same on
-    // every machine.
+    // Where it would lie on the ideal line it is left out (the legend says so).
     const int cap = std::clamp(cores, 1, maxWorkers);
-    svg << "<polyline fill=\"none\" stroke=\"#e08000\" stroke-width=\"2\" "
-        << "stroke-dasharray=\"2 4\" points=\"" << Num(axes.X(0)) << "," << Num(axes.Y(0)) << " "
-        << Num(axes.X(cap)) << "," << Num(axes.Y(cap)) << " " << Num(axes.X(maxWorkers)) << ","
-        << Num(axes.Y(cap)) << "\"/>\n";
+    if (cap < maxWorkers) {
+        svg << "<polyline fill=\"none\" stroke=\"#e08000\" stroke-width=\"2\" "
+            << "stroke-dasharray=\"2 4\" points=\"" << Num(axes.X(0)) << "," << Num(axes.Y(0))
+            << " " << Num(axes.X(cap)) << "," << Num(axes.Y(cap)) << " " << Num(axes.X(maxWorkers))
+            << "," << Num(axes.Y(cap)) << "\"/>\n";
+    }
 
     std::vector<ChartPoint> sorted = points;
     std::sort(sorted.begin(), sorted.end(),
@@ -177,7 +187,7 @@ bool WriteSpeedupChart(const std::string& path, const std::vector<ChartPoint>& p
         char label[32];
         std::snprintf(label, sizeof label, "%.2f", p.limit.median);
         Text(svg, axes.X(x) - 10, axes.Y(p.limit.median) - 8, label,
-             "fill=\"#2a9d4a\" text-anchor=\"end\"");
+             "fill=\"#2a9d4a\" text-anchor=\"end\" " LabelHalo);
     }
 
     svg << "<polyline fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"2.5\" points=\"";
@@ -193,7 +203,8 @@ bool WriteSpeedupChart(const std::string& path, const std::vector<ChartPoint>& p
             << Num(axes.Y(p.speedup.median)) << "\" r=\"5\" fill=\"#1f5fbf\"/>\n";
         char label[32];
         std::snprintf(label, sizeof label, "%.2f", p.speedup.median);
-        Text(svg, axes.X(p.workers) + 10, axes.Y(p.speedup.median) + 18, label, "fill=\"#1f5fbf\"");
+        Text(svg, axes.X(p.workers) + 10, axes.Y(p.speedup.median) + 18, label,
+             "fill=\"#1f5fbf\" " LabelHalo);
     }
     Legend(svg, cores, cores >= maxWorkers);
     svg << "</svg>\n";
