@@ -62,7 +62,10 @@ enum ValueIndex : int {
     // Non-zero: every byte of FrameProcInfo that no field names (0..3,
     // 36..59, 64..67, 72..103) is mixed into every processed byte.
     ValueSeesOpaque = 19,
-    ValueSizePerFrame = 20,  // non-zero: processing leaves a Width and Height of its own per frame
+    // S non-zero: processing leaves a Width and Height of its own: Width one
+    // less on odd frames; Height one less where Frame % 3 is 1, and S more
+    // (rows it did not write) where Frame % 3 is 2.
+    ValueSizePerFrame = 20,
     // 21 to 23: free
 };
 

@@ -250,6 +250,15 @@ int32_t __cdecl ProcessFrame(FilterTable* table, FrameProcInfo* info) {
         info->Image = OwnImage.data();
     }
 
+    const int32_t sizeStep = ValueAt(table, ValueSizePerFrame);
+    if (sizeStep != 0 && info->Width > 0 && info->Height > 0) {
+        // A size of the body's own, per frame: one column fewer on odd
+        // frames; one or two rows fewer, or on every third frame sizeStep
+        // rows more than it wrote, as a body that pads its output reports.
+        info->Width = std::max(1, info->Width - info->Frame % 2);
+        info->Height = info->Frame % 3 == 2 ? info->Height + sizeStep
+                                            : std::max(1, info->Height - info->Frame % 3);
+    }
     record.imageAfter = info->Image;
     record.exchanged = exchange ? 1 : 0;
     record.result = ResultOf(table, info);

@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 
+#include "testbody/tarvex_controls.h"
+
 namespace parallel_test {
 
 Action Process(int32_t frame) {
@@ -134,6 +136,11 @@ class HookModel {
   public:
     HookModel(const Case& c, int workers)
         : workers_(workers), blocksFail_(c.blocksFail), blockSeen_(c.dataBlockFlag) {
+        for (const auto& [index, value] : c.valuesA) {
+            if (index == tarvex::ValueSizePerFrame) {
+                sizeStep_ = value;
+            }
+        }
         source_.SetFormat(c.format);
         for (const auto& [frame, o] : c.overrides) {
             source_.SetOverride(frame, o);
@@ -214,7 +221,7 @@ class HookModel {
             }
         }
         for (int k = 1; k < workers_; ++k) {
-            cache_.push_back({f + k, source_.HeightOf(f + k)});
+            cache_.push_back({f + k, HeightLeft(f + k, source_.HeightOf(f + k))});
         }
         kept_ = now_;
         return Path::Step;
@@ -230,6 +237,7 @@ class HookModel {
     std::optional<int32_t> previous_;
     bool sized_ = false;
     int64_t blockBytes_ = 0;
+    int32_t sizeStep_ = 0;  // the case's ValueSizePerFrame
     struct Kept {
         int32_t frame;
         int32_t height;
@@ -238,6 +246,14 @@ class HookModel {
     std::vector<int32_t> fetched_;
 
     // An image starts four rows into its block.
+    // The Height the body leaves for a frame of `rows` rows (ValueSizePerFrame).
+    int32_t HeightLeft(int32_t frame, int32_t rows) const {
+        if (sizeStep_ == 0 || rows <= 0) {
+            return rows;
+        }
+        return frame % 3 == 2 ? rows + sizeStep_ : std::max(1, rows - frame % 3);
+    }
+
     bool Fits(int32_t rows) const {
         return (static_cast<int64_t>(rows) + 4) * now_.format.LineBytes <= blockBytes_;
     }

@@ -131,6 +131,17 @@ Case OwnImageBuffer(int n) {
     return c;
 }
 
+// A body that leaves a size of its own per frame: smaller ones are served
+// from the cache with the size the body left; one taller than the block
+// holds (rows it did not write) is computed again, never copied past it.
+Case SizesTheBodyLeaves(int n) {
+    Case c = SmallCase("SizesTheBodyLeaves", ClipFor(n));
+    c.valuesA.push_back({tarvex::ValueSizePerFrame, 6});
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    AppendFrames(c, {2, 3, 1, 0, 5, 4});
+    return c;
+}
+
 // New values between processing calls, each followed by its update call:
 // no frame computed before an update may be served after it.
 Case UpdatesBetweenCalls(int n) {
@@ -198,6 +209,7 @@ const MakeCase Patterns[] = {
     FailingFramesAhead,
     VerticalFilterExchanges,
     OwnImageBuffer,
+    SizesTheBodyLeaves,
 };
 
 class Equivalence : public ::testing::TestWithParam<std::tuple<int, MakeCase>> {};
