@@ -60,6 +60,9 @@ struct ProbeLifecycle {
     int32_t argument;  // update only
     int32_t result;
     ProbeServices services;
+    // Exit only: the thread that ran this module's init had ended when exit
+    // began (for a numbered copy, its worker).
+    int32_t initThreadEnded;
 };
 
 struct ProbeCall {

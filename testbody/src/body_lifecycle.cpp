@@ -37,6 +37,14 @@ int32_t __cdecl ExitBody(FilterTable* table) {
     ++Probe.exitCalls;
     ProbeLifecycle& r = Probe.lastExit;
     Record(r, table);
+    if (Probe.initCalls > 0) {
+        const HANDLE initThread = OpenThread(SYNCHRONIZE, FALSE, Probe.lastInit.threadId);
+        r.initThreadEnded =
+            initThread == nullptr || WaitForSingleObject(initThread, 0) == WAIT_OBJECT_0 ? 1 : 0;
+        if (initThread != nullptr) {
+            CloseHandle(initThread);
+        }
+    }
     CallServices(table, static_cast<uint32_t>(LifecycleValueAt(table, ValueExitServices)),
                  ExitServiceBase, 0, 0, r.services);
     r.result = NoteLifecycle(JournalExit, table,

@@ -257,6 +257,7 @@ TEST_P(Lifecycle, CopiesExitOnTheHostThreadOnceTheirWorkersHaveEnded) {
         EXPECT_EQ(copies[i]->exitCalls, 1);
         EXPECT_EQ(copies[i]->lastExit.threadId, s.hostThread());
         EXPECT_EQ(copies[i]->lastExit.table, copies[i]->lastInit.table);
+        EXPECT_EQ(copies[i]->lastExit.initThreadEnded, 1) << "its worker still ran at its exit";
         EXPECT_TRUE(workers[i]->Ended());
     }
 }
