@@ -2,8 +2,7 @@
 
 // Constant-initialised, so every entry is empty before the module entry runs;
 // the blocks are given back when the module unloads.
-LookaheadEntry LookaheadEntries[LookaheadSlots];
-bool BlocksPending = true;
+LookaheadCache Lookahead;
 
 LookaheadEntry* FindCachedFrame(int32_t frame) {
     for (int k = 1; k < WorkerCount; ++k) {
@@ -39,7 +38,7 @@ bool ImageFitsBlock(int32_t rows, int32_t lineBytes, uint32_t blockBytes) {
 }
 
 void PrepareBuffers(int32_t maxHeight, int32_t lineBytes) {
-    if (!BlocksPending) {
+    if (!Lookahead.blocksPending) {
         return;
     }
     const uint32_t bytes = BlockBytesFor(maxHeight, lineBytes);
@@ -48,5 +47,5 @@ void PrepareBuffers(int32_t maxHeight, int32_t lineBytes) {
         entry.front.Reserve(bytes);
         entry.back.Reserve(bytes);
     }
-    BlocksPending = false;
+    Lookahead.blocksPending = false;
 }

@@ -30,13 +30,16 @@ struct LookaheadEntry {
     uint8_t* BackImage(int32_t lineBytes) const { return back.get() + BlockLeadRows * lineBytes; }
 };
 
-extern LookaheadEntry LookaheadEntries[LookaheadSlots];
-// The blocks are still to be sized (until the first processing call).
-extern bool BlocksPending;
+// The cache: one record, on the host's thread only.
+struct LookaheadCache {
+    LookaheadEntry entries[LookaheadSlots];  // worker k's is entries[k - 1] (EntryOfWorker)
+    bool blocksPending = true;               // the blocks are still to be sized (first call)
+};
+extern LookaheadCache Lookahead;
 
 // The entry of worker k (1 .. WorkerCount - 1).
 inline LookaheadEntry& EntryOfWorker(int worker) {
-    return LookaheadEntries[worker - 1];
+    return Lookahead.entries[worker - 1];
 }
 
 // The entry holding the frame, or null; only the entries of this build's

@@ -27,17 +27,21 @@ static_assert(offsetof(FrameProcInfo, WorkImage) == offsetof(FrameProcInfo, Imag
               "Image to Height lie in one run");
 static_assert(offsetof(FrameProcInfo, FrameCount) == offsetof(FrameProcInfo, Frame) + 4);
 
-bool Kept = false;
-FrameProcInfo KeptInfo = {};
-int32_t KeptCountA = 0;
-int32_t KeptCountB = 0;
-int32_t KeptValuesA[ValueStoreCapacity] = {};
-int32_t KeptValuesB[ValueStoreCapacity] = {};
-bool KeptBlockFlag = false;
-int32_t KeptBlockSize = 0;
-// Pages sized for the largest block seen so far; a block that outgrows them
-// takes new ones, which happens only when the host's DataBlockSize grows.
-PageBuffer KeptBlock;
+// What the latest step kept; host's thread only.
+struct KeptInputs {
+    bool valid = false;       // something is kept and may match
+    FrameProcInfo info = {};  // the call's record as it came in
+    int32_t countA = 0;       // ValueCountA, and its entries
+    int32_t valuesA[ValueStoreCapacity] = {};
+    int32_t countB = 0;  // ValueCountB, and its entries
+    int32_t valuesB[ValueStoreCapacity] = {};
+    bool blockFlag = false;  // the block was handed to the workers
+    int32_t blockSize = 0;   // its DataBlockSize then
+    // Pages sized for the largest block seen so far; a block that outgrows
+    // them takes new ones, which happens only when DataBlockSize grows.
+    PageBuffer block;
+};
+KeptInputs Kept;
 
 bool SameInfo(const FrameProcInfo& a, const FrameProcInfo& b) {
     const auto* left = reinterpret_cast<const uint8_t*>(&a);
@@ -65,58 +69,58 @@ bool HasBlock(const FilterTable& table) {
 }
 
 bool KeepBlock(const FilterTable& table) {
-    KeptBlockFlag = HasBlock(table);
-    KeptBlockSize = KeptBlockFlag ? table.DataBlockSize : 0;
-    if (!KeptBlockFlag) {
+    Kept.blockFlag = HasBlock(table);
+    Kept.blockSize = Kept.blockFlag ? table.DataBlockSize : 0;
+    if (!Kept.blockFlag) {
         return true;
     }
     const uint32_t bytes = static_cast<uint32_t>(table.DataBlockSize);
-    if (KeptBlock.get() == nullptr || KeptBlock.size() < bytes) {
-        KeptBlock.Reserve(bytes);
-        if (KeptBlock.get() == nullptr) {
+    if (Kept.block.get() == nullptr || Kept.block.size() < bytes) {
+        Kept.block.Reserve(bytes);
+        if (Kept.block.get() == nullptr) {
             return false;
         }
     }
-    memcpy(KeptBlock.get(), table.DataBlock, bytes);
+    memcpy(Kept.block.get(), table.DataBlock, bytes);
     return true;
 }
 
 }  // namespace
 
 bool KeepStepInputs(const FilterTable& table, const FrameProcInfo& entryInfo) {
-    Kept = false;
+    Kept.valid = false;
     if (!CountFits(table.ValueCountA) || !CountFits(table.ValueCountB)) {
         return false;
     }
-    KeptInfo = entryInfo;
-    KeptCountA = table.ValueCountA;
-    KeptCountB = table.ValueCountB;
-    if (KeptCountA > 0) {
-        memcpy(KeptValuesA, table.ValuesA, ValueBytes(KeptCountA));
+    Kept.info = entryInfo;
+    Kept.countA = table.ValueCountA;
+    Kept.countB = table.ValueCountB;
+    if (Kept.countA > 0) {
+        memcpy(Kept.valuesA, table.ValuesA, ValueBytes(Kept.countA));
     }
-    if (KeptCountB > 0) {
-        memcpy(KeptValuesB, table.ValuesB, ValueBytes(KeptCountB));
+    if (Kept.countB > 0) {
+        memcpy(Kept.valuesB, table.ValuesB, ValueBytes(Kept.countB));
     }
-    Kept = KeepBlock(table);
-    return Kept;
+    Kept.valid = KeepBlock(table);
+    return Kept.valid;
 }
 
 bool SameStepInputs(const FilterTable& table, const FrameProcInfo& entryInfo) {
-    if (!Kept || !SameInfo(entryInfo, KeptInfo) || table.ValueCountA != KeptCountA ||
-        table.ValueCountB != KeptCountB || HasBlock(table) != KeptBlockFlag) {
+    if (!Kept.valid || !SameInfo(entryInfo, Kept.info) || table.ValueCountA != Kept.countA ||
+        table.ValueCountB != Kept.countB || HasBlock(table) != Kept.blockFlag) {
         return false;
     }
-    if (KeptCountA > 0 && memcmp(KeptValuesA, table.ValuesA, ValueBytes(KeptCountA)) != 0) {
+    if (Kept.countA > 0 && memcmp(Kept.valuesA, table.ValuesA, ValueBytes(Kept.countA)) != 0) {
         return false;
     }
-    if (KeptCountB > 0 && memcmp(KeptValuesB, table.ValuesB, ValueBytes(KeptCountB)) != 0) {
+    if (Kept.countB > 0 && memcmp(Kept.valuesB, table.ValuesB, ValueBytes(Kept.countB)) != 0) {
         return false;
     }
-    return !KeptBlockFlag ||
-           (table.DataBlockSize == KeptBlockSize &&
-            memcmp(KeptBlock.get(), table.DataBlock, static_cast<size_t>(KeptBlockSize)) == 0);
+    return !Kept.blockFlag ||
+           (table.DataBlockSize == Kept.blockSize &&
+            memcmp(Kept.block.get(), table.DataBlock, static_cast<size_t>(Kept.blockSize)) == 0);
 }
 
 void ForgetStepInputs() {
-    Kept = false;
+    Kept.valid = false;
 }

@@ -12,12 +12,12 @@ class LookaheadCacheTest : public testing::Test {
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset() {
-        for (LookaheadEntry& entry : LookaheadEntries) {
+        for (LookaheadEntry& entry : Lookahead.entries) {
             entry.frame = -1;
             entry.front.Reserve(0);
             entry.back.Reserve(0);
         }
-        BlocksPending = true;
+        Lookahead.blocksPending = true;
     }
 };
 
@@ -33,7 +33,7 @@ TEST_F(LookaheadCacheTest, EachWorkersFrameIsFoundInItsOwnEntry) {
 
 TEST_F(LookaheadCacheTest, UnusedEntriesAreNeverSearched) {
     for (int e = WorkerCount - 1; e < LookaheadSlots; ++e) {
-        LookaheadEntries[e].frame = 42;
+        Lookahead.entries[e].frame = 42;
     }
     EXPECT_EQ(FindCachedFrame(42), nullptr);
 }
@@ -61,7 +61,7 @@ TEST_F(LookaheadCacheTest, ClearingEmptiesFrameNumbersOnly) {
     uint8_t* const block = EntryOfWorker(1).front.get();
     const bool unusedEntry = WorkerCount - 1 < LookaheadSlots;
     if (unusedEntry) {
-        LookaheadEntries[LookaheadSlots - 1].frame = 5;  // outside the used entries: left alone
+        Lookahead.entries[LookaheadSlots - 1].frame = 5;  // outside the used entries: left alone
     }
     ClearCachedFrames();
     for (int k = 1; k < WorkerCount; ++k) {
@@ -72,19 +72,19 @@ TEST_F(LookaheadCacheTest, ClearingEmptiesFrameNumbersOnly) {
     }
     EXPECT_EQ(EntryOfWorker(1).front.get(), block);
     if (unusedEntry) {
-        EXPECT_EQ(LookaheadEntries[LookaheadSlots - 1].frame, 5);
+        EXPECT_EQ(Lookahead.entries[LookaheadSlots - 1].frame, 5);
     }
 }
 
 TEST_F(LookaheadCacheTest, PrepareSizesEveryUsedPairOnceAndOnlyOnce) {
     PrepareBuffers(100, 256);
-    EXPECT_FALSE(BlocksPending);
+    EXPECT_FALSE(Lookahead.blocksPending);
     const uint32_t expected = (100 + 8) * 256;
     for (int e = 0; e < LookaheadSlots; ++e) {
         const bool used = e < WorkerCount - 1;
-        EXPECT_EQ(LookaheadEntries[e].front.size(), used ? expected : 0u) << "entry " << e;
-        EXPECT_EQ(LookaheadEntries[e].back.size(), used ? expected : 0u) << "entry " << e;
-        EXPECT_EQ(LookaheadEntries[e].front.valid(), used);
+        EXPECT_EQ(Lookahead.entries[e].front.size(), used ? expected : 0u) << "entry " << e;
+        EXPECT_EQ(Lookahead.entries[e].back.size(), used ? expected : 0u) << "entry " << e;
+        EXPECT_EQ(Lookahead.entries[e].front.valid(), used);
     }
     uint8_t* const first = EntryOfWorker(1).front.get();
     first[0] = 0x5A;
@@ -96,7 +96,7 @@ TEST_F(LookaheadCacheTest, PrepareSizesEveryUsedPairOnceAndOnlyOnce) {
 
 TEST_F(LookaheadCacheTest, SizeOfZeroLeavesEveryPairEmptyAndStillClearsPending) {
     PrepareBuffers(-8, 256);
-    EXPECT_FALSE(BlocksPending);
+    EXPECT_FALSE(Lookahead.blocksPending);
     for (int k = 1; k < WorkerCount; ++k) {
         EXPECT_EQ(EntryOfWorker(k).front.get(), nullptr);
         EXPECT_EQ(EntryOfWorker(k).back.size(), 0u);
