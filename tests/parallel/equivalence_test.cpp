@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "testbody/tarvex_controls.h"
 #include "tests/parallel/case_catalog.h"
@@ -94,52 +95,44 @@ Case OddGeometry(int n) {
     return c;
 }
 
-Case ExchangeSomeFrames(int n) {
-    Case c = SmallCase("ExchangeSomeFrames", ClipFor(n));
-    c.valuesA.push_back({ValueExchange, tarvex::ExchangeSomeFrames});
+// A body mode switched on by one value: the whole clip in order, then the
+// frames `after` out of order.
+Case ModeCase(const char* name, int n, int index, int32_t value,
+              const std::vector<int32_t>& after) {
+    Case c = SmallCase(name, ClipFor(n));
+    c.valuesA.push_back({index, value});
     AppendFrames(c, Frames(0, ClipFor(n) - 1));
-    AppendFrames(c, {1, 2, 0, 4, 5, 3, 1});
+    AppendFrames(c, after);
     return c;
 }
 
+Case ExchangeSomeFrames(int n) {
+    return ModeCase("ExchangeSomeFrames", n, ValueExchange, tarvex::ExchangeSomeFrames,
+                    {1, 2, 0, 4, 5, 3, 1});
+}
+
 Case ExchangeEveryFrame(int n) {
-    Case c = SmallCase("ExchangeEveryFrame", ClipFor(n));
-    c.valuesA.push_back({ValueExchange, tarvex::ExchangeEvery});
-    AppendFrames(c, Frames(0, ClipFor(n) - 1));
-    AppendFrames(c, {2, 3, 1, 0});
-    return c;
+    return ModeCase("ExchangeEveryFrame", n, ValueExchange, tarvex::ExchangeEvery, {2, 3, 1, 0});
 }
 
 // A vertical filter that reads source rows after it wrote output rows into
 // WorkImage, then exchanges: right only while each worker's Image and
 // WorkImage lie in blocks of their own.
 Case VerticalFilterExchanges(int n) {
-    Case c = SmallCase("VerticalFilterExchanges", ClipFor(n));
-    c.valuesA.push_back({tarvex::ValueVerticalFilter, 1});
-    AppendFrames(c, Frames(0, ClipFor(n) - 1));
-    AppendFrames(c, {2, 3, 1, 0});
-    return c;
+    return ModeCase("VerticalFilterExchanges", n, tarvex::ValueVerticalFilter, 1, {2, 3, 1, 0});
 }
 
 // A body that leaves its result in a buffer of its own and points Image at
 // it: the frame served is what Image named, as the host would read it.
 Case OwnImageBuffer(int n) {
-    Case c = SmallCase("OwnImageBuffer", ClipFor(n));
-    c.valuesA.push_back({tarvex::ValueOwnImage, 1});
-    AppendFrames(c, Frames(0, ClipFor(n) - 1));
-    AppendFrames(c, {2, 3, 1, 0});
-    return c;
+    return ModeCase("OwnImageBuffer", n, tarvex::ValueOwnImage, 1, {2, 3, 1, 0});
 }
 
 // A body that leaves a size of its own per frame: smaller ones are served
 // from the cache with the size the body left; one taller than the block
 // holds (rows it did not write) is computed again, never copied past it.
 Case SizesTheBodyLeaves(int n) {
-    Case c = SmallCase("SizesTheBodyLeaves", ClipFor(n));
-    c.valuesA.push_back({tarvex::ValueSizePerFrame, 6});
-    AppendFrames(c, Frames(0, ClipFor(n) - 1));
-    AppendFrames(c, {2, 3, 1, 0, 5, 4});
-    return c;
+    return ModeCase("SizesTheBodyLeaves", n, tarvex::ValueSizePerFrame, 6, {2, 3, 1, 0, 5, 4});
 }
 
 // New values between processing calls, each followed by its update call:
