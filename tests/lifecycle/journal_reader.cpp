@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace workers_test {
+namespace fixture {
 
 JournalReader::JournalReader() {
     char name[64];
@@ -57,4 +57,4 @@ int JournalReader::EndOfThread(uint32_t threadId) const {
     return -1;
 }
 
-}  // namespace workers_test
+}  // namespace fixture

@@ -9,7 +9,7 @@
 
 #include "testbody/tarvex_journal.h"
 
-namespace workers_test {
+namespace fixture {
 
 class JournalReader {
   public:
@@ -36,4 +36,4 @@ class JournalReader {
     tarvex::Journal* journal_ = nullptr;
 };
 
-}  // namespace workers_test
+}  // namespace fixture

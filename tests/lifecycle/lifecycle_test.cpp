@@ -16,7 +16,7 @@
 #include "tests/fixture/worker_counts.h"
 #include "tests/lifecycle/journal_reader.h"
 
-namespace workers_test {
+namespace fixture {
 namespace {
 
 using namespace tarvex;
@@ -463,4 +463,4 @@ TEST_P(Lifecycle, WholeLifeMatchesTheBodyAlone) {
 INSTANTIATE_TEST_SUITE_P(Deliverables, Lifecycle, fixture::AllWorkerCounts(), fixture::WorkersName);
 
 }  // namespace
-}  // namespace workers_test
+}  // namespace fixture

@@ -11,7 +11,7 @@
 #include "tests/fixture/body_alone.h"
 #include "tests/fixture/call_stub.h"
 
-namespace processing {
+namespace fixture {
 namespace {
 
 constexpr int32_t NestedArgument = 77;
@@ -120,4 +120,4 @@ TEST_P(UpdateHold, UpdateOutsideAProcessingCallReachesTheBodiesAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Workers, UpdateHold, AllWorkerCounts(), WorkersName);
 
 }  // namespace
-}  // namespace processing
+}  // namespace fixture

@@ -2,7 +2,7 @@
 
 #include "testbody/tarvex_controls.h"
 
-namespace parallel_test {
+namespace fixture {
 
 std::vector<std::pair<int, int32_t>> BaseValues() {
     return {{tarvex::ValueResultMode, tarvex::ResultFramePlus},
@@ -34,4 +34,4 @@ std::vector<int32_t> Frames(int32_t from, int32_t to) {
     return frames;
 }
 
-}  // namespace parallel_test
+}  // namespace fixture

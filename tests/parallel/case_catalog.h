@@ -8,13 +8,7 @@
 #include "tests/fixture/worker_counts.h"
 #include "tests/parallel/case_script.h"
 
-namespace parallel_test {
-
-using fixture::AllWorkerCounts;
-using fixture::WorkersLabel;
-using fixture::WorkersName;
-
-using fixture::CaseClip;
+namespace fixture {
 
 // Switches every case starts from: results that differ per frame (so a
 // result from the wrong frame or worker shows) and a tint.
@@ -30,4 +24,4 @@ int32_t ClipFor(int workers);
 // Frames from to to (inclusive), in either direction.
 std::vector<int32_t> Frames(int32_t from, int32_t to);
 
-}  // namespace parallel_test
+}  // namespace fixture

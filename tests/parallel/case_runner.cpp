@@ -9,7 +9,7 @@
 #include "testbody/probe_lookup.h"
 #include "testbody/tarvex_controls.h"
 
-namespace parallel_test {
+namespace fixture {
 namespace {
 
 tarvex::BodyProbe* ProbeOf(HMODULE module) {
@@ -291,4 +291,4 @@ void ExpectCaseHolds(const Case& c, int workers) {
     ExpectHostCacheHolds(plugin, HostCacheNeeded(c, workers), "the deliverable");
 }
 
-}  // namespace parallel_test
+}  // namespace fixture

@@ -13,7 +13,7 @@
 #include "tests/fixture/session.h"
 #include "tests/parallel/case_script.h"
 
-namespace parallel_test {
+namespace fixture {
 
 // The deliverable of the N-worker build in its rig, beside tarvex.dll and
 // its numbered copies; and the body on its own.
@@ -96,4 +96,4 @@ int32_t HostCacheNeeded(const Case& c, int workers);
 // worker at once, which the body alone never does.
 void ExpectCaseHolds(const Case& c, int workers);
 
-}  // namespace parallel_test
+}  // namespace fixture

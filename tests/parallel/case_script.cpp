@@ -6,7 +6,7 @@
 
 #include "testbody/tarvex_controls.h"
 
-namespace parallel_test {
+namespace fixture {
 
 Action Process(int32_t frame) {
     Action a;
@@ -282,4 +282,4 @@ std::vector<Path> ExpectedPaths(const Case& c, int workers,
     return paths;
 }
 
-}  // namespace parallel_test
+}  // namespace fixture

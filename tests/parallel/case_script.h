@@ -12,7 +12,7 @@
 #include "standin/clip_format.h"
 #include "standin/frame_source.h"
 
-namespace parallel_test {
+namespace fixture {
 
 struct Action {
     enum class Kind {
@@ -89,4 +89,4 @@ int BodyCallsOf(Path p, int workers);
 std::vector<Path> ExpectedPaths(const Case& c, int workers,
                                 std::vector<std::vector<int32_t>>* fetches = nullptr);
 
-}  // namespace parallel_test
+}  // namespace fixture

@@ -11,7 +11,7 @@
 #include "tests/parallel/case_catalog.h"
 #include "tests/parallel/case_runner.h"
 
-namespace parallel_test {
+namespace fixture {
 namespace {
 
 constexpr int32_t EnduranceFrames = 400;
@@ -71,4 +71,4 @@ TEST_P(Endurance, LongRandomisedPlayStaysEqualToTheBody) {
 INSTANTIATE_TEST_SUITE_P(Deliverables, Endurance, AllWorkerCounts(), WorkersName);
 
 }  // namespace
-}  // namespace parallel_test
+}  // namespace fixture

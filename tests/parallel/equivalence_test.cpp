@@ -10,7 +10,7 @@
 #include "tests/parallel/case_catalog.h"
 #include "tests/parallel/case_runner.h"
 
-namespace parallel_test {
+namespace fixture {
 namespace {
 
 using tarvex::ValueExchange;
@@ -221,4 +221,4 @@ INSTANTIATE_TEST_SUITE_P(Deliverables, Equivalence,
                          });
 
 }  // namespace
-}  // namespace parallel_test
+}  // namespace fixture

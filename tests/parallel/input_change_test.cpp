@@ -11,7 +11,7 @@
 #include "tests/parallel/case_catalog.h"
 #include "tests/parallel/case_runner.h"
 
-namespace parallel_test {
+namespace fixture {
 namespace {
 
 struct ChangeCase {
@@ -127,4 +127,4 @@ INSTANTIATE_TEST_SUITE_P(Deliverables, InputChange,
                          });
 
 }  // namespace
-}  // namespace parallel_test
+}  // namespace fixture

@@ -19,7 +19,7 @@
 #include "tests/parallel/case_catalog.h"
 #include "tests/parallel/case_runner.h"
 
-namespace parallel_test {
+namespace fixture {
 namespace {
 
 constexpr int Lives = 100;
@@ -194,4 +194,4 @@ INSTANTIATE_TEST_SUITE_P(Deliverables, RepeatedLives,
                          });
 
 }  // namespace
-}  // namespace parallel_test
+}  // namespace fixture

@@ -6,7 +6,7 @@
 #include "standin/process_stats.h"
 #include "tests/fixture/body_alone.h"
 
-namespace processing {
+namespace fixture {
 namespace {
 
 using namespace tarvex;
@@ -100,4 +100,4 @@ TEST_P(Lookahead, BlocksAreGivenBackWhenThePluginIsUnloaded) {
 INSTANTIATE_TEST_SUITE_P(Workers, Lookahead, AllWorkerCounts(), WorkersName);
 
 }  // namespace
-}  // namespace processing
+}  // namespace fixture

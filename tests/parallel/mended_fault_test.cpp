@@ -11,7 +11,7 @@
 #include "tests/parallel/case_catalog.h"
 #include "tests/parallel/case_runner.h"
 
-namespace parallel_test {
+namespace fixture {
 namespace {
 
 // 64 pixels of 4 bytes a row, 8 rows: blocks of (8 + 8) x 256 = 4096 bytes.
@@ -150,4 +150,4 @@ INSTANTIATE_TEST_SUITE_P(Deliverables, MendedFault,
                          });
 
 }  // namespace
-}  // namespace parallel_test
+}  // namespace fixture

@@ -7,7 +7,7 @@
 #include "base/service_table.h"
 #include "tests/fixture/body_alone.h"
 
-namespace processing {
+namespace fixture {
 namespace {
 
 using namespace tarvex;
@@ -147,4 +147,4 @@ TEST_P(OddFrames, MissingSourceImage) {
 INSTANTIATE_TEST_SUITE_P(Workers, OddFrames, AllWorkerCounts(), WorkersName);
 
 }  // namespace
-}  // namespace processing
+}  // namespace fixture

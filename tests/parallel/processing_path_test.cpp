@@ -7,7 +7,7 @@
 #include "base/service_table.h"
 #include "tests/fixture/body_alone.h"
 
-namespace processing {
+namespace fixture {
 namespace {
 
 using namespace tarvex;
@@ -115,4 +115,4 @@ TEST_P(Processing, FramesNearTheEndRunTheBodyDirectly) {
 INSTANTIATE_TEST_SUITE_P(Workers, Processing, AllWorkerCounts(), WorkersName);
 
 }  // namespace
-}  // namespace processing
+}  // namespace fixture

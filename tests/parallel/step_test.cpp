@@ -12,7 +12,7 @@
 #include "tests/parallel/case_catalog.h"
 #include "tests/parallel/case_runner.h"
 
-namespace parallel_test {
+namespace fixture {
 namespace {
 
 using standin::ServiceCall;
@@ -233,4 +233,4 @@ TEST_P(Step, ServicesOfAStepArriveWhereTheyBelong) {
 INSTANTIATE_TEST_SUITE_P(Deliverables, Step, AllWorkerCounts(), WorkersName);
 
 }  // namespace
-}  // namespace parallel_test
+}  // namespace fixture

@@ -14,7 +14,7 @@
 #include "tests/parallel/case_catalog.h"
 #include "tests/parallel/case_runner.h"
 
-namespace parallel_test {
+namespace fixture {
 namespace {
 
 // Several steps, frames whose window reaches past either end of the clip,
@@ -60,4 +60,4 @@ INSTANTIATE_TEST_SUITE_P(Deliverables, Temporal,
                          });
 
 }  // namespace
-}  // namespace parallel_test
+}  // namespace fixture

@@ -9,7 +9,7 @@
 #include "tests/fixture/body_alone.h"
 #include "tests/fixture/call_stub.h"
 
-namespace processing {
+namespace fixture {
 namespace {
 
 constexpr uint32_t StrayTable = 0x0BAD'7AB1u;  // what a caller might pass as the table
@@ -141,4 +141,4 @@ TEST_P(CacheRequest, BodyRequestRaisesTheMark) {
 INSTANTIATE_TEST_SUITE_P(Workers, CacheRequest, AllWorkerCounts(), WorkersName);
 
 }  // namespace
-}  // namespace processing
+}  // namespace fixture

@@ -8,7 +8,7 @@
 #include "tests/fixture/body_alone.h"
 #include "tests/fixture/call_stub.h"
 
-namespace processing {
+namespace fixture {
 namespace {
 
 uint32_t AnswerOf(int offset) {
@@ -166,4 +166,4 @@ TEST_P(ProxyTable, EntryAt208HandsOnAnyWordsInPlaceAndReturnsToTheCaller) {
 INSTANTIATE_TEST_SUITE_P(Workers, ProxyTable, AllWorkerCounts(), WorkersName);
 
 }  // namespace
-}  // namespace processing
+}  // namespace fixture

@@ -21,7 +21,7 @@
 
 namespace {
 
-using processing::CallEntry;
+using fixture::CallEntry;
 using U = uint32_t;
 
 void* EntryOf(int slot, int offset) {
@@ -148,7 +148,7 @@ TEST_F(WorkerTableCalls, OffTheWorkersThreadEveryEntryIsAnsweredWhereItIsCalled)
         // Any number of words, handed on as they lie (the stand-in reads a count first).
         host.Log().Clear();
         const U anyWords[] = {3, 0xB1, 0xB2, 0xB3};
-        processing::StubFrame frame{};
+        fixture::StubFrame frame{};
         CallPushingWords(EntryOf(slot, AnyWordsOffset), anyWords, 4, &frame);
         ASSERT_EQ(host.Log().Count(AnyWordsOffset), 1u);
         EXPECT_EQ(host.Log().ByOffset(AnyWordsOffset)[0].args,

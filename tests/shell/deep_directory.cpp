@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace shelltest {
+namespace fixture {
 namespace {
 
 // Paths here are plain ASCII.
@@ -55,4 +55,4 @@ std::string DeepDirectory::Copy(const std::string& source, const std::string& na
     return target;
 }
 
-}  // namespace shelltest
+}  // namespace fixture

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace shelltest {
+namespace fixture {
 
 class DeepDirectory {
   public:
@@ -28,4 +28,4 @@ class DeepDirectory {
     bool ready_ = false;
 };
 
-}  // namespace shelltest
+}  // namespace fixture

@@ -68,7 +68,7 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 class DeliverableFile : public testing::TestWithParam<int> {};
 
 TEST_P(DeliverableFile, ExportsOnlyGetFilterTableAtOrdinalOne) {
-    const shelltest::PeFile pe = shelltest::ReadPeFile(standin::DeliverablePath(GetParam()));
+    const fixture::PeFile pe = fixture::ReadPeFile(standin::DeliverablePath(GetParam()));
     ASSERT_TRUE(pe.valid) << pe.problem;
     EXPECT_EQ(pe.internalName, "Brennik.auf");
     ASSERT_EQ(pe.exports.size(), 1u);
@@ -77,10 +77,10 @@ TEST_P(DeliverableFile, ExportsOnlyGetFilterTableAtOrdinalOne) {
 }
 
 TEST_P(DeliverableFile, ImportsExactlyThePinnedFunctions) {
-    const shelltest::PeFile pe = shelltest::ReadPeFile(standin::DeliverablePath(GetParam()));
+    const fixture::PeFile pe = fixture::ReadPeFile(standin::DeliverablePath(GetParam()));
     ASSERT_TRUE(pe.valid) << pe.problem;
     std::map<std::string, std::vector<std::string>> actual;
-    for (const shelltest::PeImport& import : pe.imports) {
+    for (const fixture::PeImport& import : pe.imports) {
         EXPECT_EQ(actual.count(Lower(import.dll)), 0u) << import.dll << " imported twice";
         actual[Lower(import.dll)] = Sorted(import.functions);
     }
@@ -101,7 +101,7 @@ TEST_P(DeliverableFile, ImportsExactlyThePinnedFunctions) {
 // What ships is stripped: the symbols and debug sections of the static run
 // times were most of the file and none of its function.
 TEST_P(DeliverableFile, IsStripped) {
-    const shelltest::PeFile pe = shelltest::ReadPeFile(standin::DeliverablePath(GetParam()));
+    const fixture::PeFile pe = fixture::ReadPeFile(standin::DeliverablePath(GetParam()));
     ASSERT_TRUE(pe.valid) << pe.problem;
     EXPECT_FALSE(pe.hasSymbolTable);
     EXPECT_TRUE(pe.debugSections.empty()) << pe.debugSections.size() << " debug sections";
@@ -114,7 +114,7 @@ TEST_P(DeliverableFile, IsStripped) {
 constexpr size_t DeliverableBytesAtMost = 96 * 1024;
 
 TEST_P(DeliverableFile, StaysSmall) {
-    const shelltest::PeFile pe = shelltest::ReadPeFile(standin::DeliverablePath(GetParam()));
+    const fixture::PeFile pe = fixture::ReadPeFile(standin::DeliverablePath(GetParam()));
     ASSERT_TRUE(pe.valid) << pe.problem;
     EXPECT_LE(pe.fileBytes, DeliverableBytesAtMost);
 }

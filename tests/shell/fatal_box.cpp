@@ -2,7 +2,7 @@
 
 #include "standin/expect_fatal.h"
 
-namespace shelltest {
+namespace fixture {
 
 void ExpectFatalBox(const standin::FatalRun& run, const std::string& text,
                     const std::string& caption) {
@@ -10,4 +10,4 @@ void ExpectFatalBox(const standin::FatalRun& run, const std::string& text,
     EXPECT_EQ(run.boxCount, 1);
 }
 
-}  // namespace shelltest
+}  // namespace fixture

@@ -7,9 +7,9 @@
 
 #include "standin/fatal_run.h"
 
-namespace shelltest {
+namespace fixture {
 
 void ExpectFatalBox(const standin::FatalRun& run, const std::string& text,
                     const std::string& caption);
 
-}  // namespace shelltest
+}  // namespace fixture

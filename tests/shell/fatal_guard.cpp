@@ -4,7 +4,7 @@
 
 #include "standin/import_patch.h"
 
-namespace shelltest {
+namespace fixture {
 
 namespace {
 
@@ -27,4 +27,4 @@ void GuardAgainstFatal(HMODULE plugin) {
                          reinterpret_cast<void*>(&FailExitProcess));
 }
 
-}  // namespace shelltest
+}  // namespace fixture

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace shelltest {
+namespace fixture {
 
 // Exit code of a test process in which the plug-in reported a fatal error.
 constexpr UINT FatalInTestExit = 70;
@@ -15,4 +15,4 @@ constexpr UINT FatalInTestExit = 70;
 // ends the test process with FatalInTestExit instead.
 void GuardAgainstFatal(HMODULE plugin);
 
-}  // namespace shelltest
+}  // namespace fixture

@@ -37,7 +37,7 @@ TEST_P(MainBodyFatal, ShowsTheCodeOfTheFailureAndEnds) {
                                                        "tarvex.dll", rig.BodyPath(), c.loaderError))
                                      : standin::FatalMessage(c.code);
         const standin::FatalRun run = standin::RunFatalChild(rig.PluginPath(), "gettable");
-        shelltest::ExpectFatalBox(run, text, "Brennik.auf");
+        fixture::ExpectFatalBox(run, text, "Brennik.auf");
         EXPECT_TRUE(run.boxOnMainThread);
     }
 }
@@ -83,7 +83,7 @@ TEST_P(BodyDirectory, BodiesComeFromThePluginsDirectoryWhateverTheCurrentOne) {
             run = standin::RunFatalChild(rig.PluginPath(), "exit");
         }
         if (c.fatal) {
-            shelltest::ExpectFatalBox(run, standin::FatalMessage(2894), "Brennik.auf");
+            fixture::ExpectFatalBox(run, standin::FatalMessage(2894), "Brennik.auf");
         } else {
             EXPECT_FALSE(run.boxShown) << run.report;
             EXPECT_TRUE(run.noFatal) << run.report;

@@ -35,7 +35,7 @@ int32_t CallAux(const FilterTable& t, int which, const uint32_t* a) {
 class PassThrough : public testing::TestWithParam<int> {};
 
 TEST_P(PassThrough, AuxHooksPassEveryArgumentInOrderAndTheResult) {
-    shelltest::LoadedRig rig(GetParam(), "tarvex_allaux.dll");
+    fixture::LoadedRig rig(GetParam(), "tarvex_allaux.dll");
     ASSERT_TRUE(rig.Ready());
     rig.GetTable();
     // A second call that re-saved the fields would make each hook call itself.
@@ -78,7 +78,7 @@ void ExpectAnswer(const std::optional<int32_t>& answer, bool hasCallback, int ca
 
 TEST_P(Lifecycle, HooksReachTheBodyOnceOrAnswerOne) {
     const LifecycleCase& c = GetParam();
-    shelltest::LoadedRig rig(c.workers, c.body);
+    fixture::LoadedRig rig(c.workers, c.body);
     ASSERT_TRUE(rig.Ready());
     const FilterTable* first = rig.GetTable();
     standin::Host host(rig.PluginPath(), standin::ClipFormat{});

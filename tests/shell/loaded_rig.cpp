@@ -2,7 +2,7 @@
 
 #include "tests/shell/fatal_guard.h"
 
-namespace shelltest {
+namespace fixture {
 
 LoadedRig::LoadedRig(int workers, const char* body) : rig_(workers, body) {
     if (!rig_.Ready()) {
@@ -44,4 +44,4 @@ int32_t LoadedRig::Exit() {
     return returned_->ExitCallback(returned_);
 }
 
-}  // namespace shelltest
+}  // namespace fixture

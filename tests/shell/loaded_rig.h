@@ -12,7 +12,7 @@
 #include "testbody/tarvex_probe.h"
 #include "tests/fixture/session.h"
 
-namespace shelltest {
+namespace fixture {
 
 class LoadedRig {
   public:
@@ -47,4 +47,4 @@ class LoadedRig {
     bool ready_ = false;
 };
 
-}  // namespace shelltest
+}  // namespace fixture

@@ -48,7 +48,7 @@ TEST_P(LongPath, BodyPathLimitAndTheMessagesAroundIt) {
                                   LongPathCase{2047, "Brennik.auf", Outcome::OwnPathCut}}) {
         SCOPED_TRACE(std::to_string(c.bodyPathLength) + " " + c.plugin);
         standin::TempDir base;
-        shelltest::DeepDirectory dir(base.Path(), c.bodyPathLength - std::strlen(BodyName) - 1);
+        fixture::DeepDirectory dir(base.Path(), c.bodyPathLength - std::strlen(BodyName) - 1);
         ASSERT_TRUE(dir.Ready());
         const std::string plugin = dir.Copy(standin::RigPath(GetParam(), "Brennik.auf"), c.plugin);
         const std::string body = dir.Copy(standin::BodyPath(BodyName), BodyName);
@@ -63,14 +63,14 @@ TEST_P(LongPath, BodyPathLimitAndTheMessagesAroundIt) {
                 const std::string full = standin::FatalMessageWithText(
                     2670, standin::LoaderMessageText(BodyName, body, error));
                 ASSERT_GT(full.size(), standin::LongestMessage);
-                shelltest::ExpectFatalBox(run, full.substr(0, standin::LongestMessage), c.plugin);
+                fixture::ExpectFatalBox(run, full.substr(0, standin::LongestMessage), c.plugin);
                 break;
             }
             case Outcome::PathTooLong:
-                shelltest::ExpectFatalBox(run, standin::FatalMessage(2674), c.plugin);
+                fixture::ExpectFatalBox(run, standin::FatalMessage(2674), c.plugin);
                 break;
             case Outcome::OwnPathCut:
-                shelltest::ExpectFatalBox(run, standin::FatalMessage(2678), "Quellmark");
+                fixture::ExpectFatalBox(run, standin::FatalMessage(2678), "Quellmark");
                 break;
         }
     }

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <utility>
 
-namespace shelltest {
+namespace fixture {
 namespace {
 
 class Image {
@@ -207,4 +207,4 @@ PeFile ReadPeFile(const std::string& path) {
     return out;
 }
 
-}  // namespace shelltest
+}  // namespace fixture

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace shelltest {
+namespace fixture {
 
 struct PeExport {
     uint32_t ordinal = 0;
@@ -34,4 +34,4 @@ struct PeFile {
 
 PeFile ReadPeFile(const std::string& path);
 
-}  // namespace shelltest
+}  // namespace fixture

@@ -97,7 +97,7 @@ class ReturnedTable : public testing::TestWithParam<TableCase> {};
 
 TEST_P(ReturnedTable, IsTheBodysOwnRecordWithOnlyFlagsAndHooksChanged) {
     const TableCase& c = GetParam();
-    shelltest::LoadedRig rig(c.workers, c.body);
+    fixture::LoadedRig rig(c.workers, c.body);
     ASSERT_TRUE(rig.Ready());
     FilterTable* own = rig.BodyTable();
     ASSERT_EQ(own, rig.Probe().staticTable);

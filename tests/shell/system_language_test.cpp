@@ -33,7 +33,7 @@ TEST_P(SystemLanguage, LoaderBoxGivesTheSystemsTextInTheUsersLanguage) {
     const std::string text = standin::FatalMessageWithText(
         2670, standin::LoaderMessageText("tarvex.dll", rig.BodyPath(), ERROR_MOD_NOT_FOUND));
     const standin::FatalRun run = standin::RunFatalChild(rig.PluginPath(), "gettable");
-    shelltest::ExpectFatalBox(run, text, "Brennik.auf");
+    fixture::ExpectFatalBox(run, text, "Brennik.auf");
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, SystemLanguage, fixture::AllWorkerCounts(), fixture::WorkersName);

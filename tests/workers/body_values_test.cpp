@@ -10,7 +10,7 @@
 #include "tests/fixture/session.h"
 #include "tests/fixture/worker_counts.h"
 
-namespace workers_test {
+namespace fixture {
 namespace {
 
 using namespace tarvex;
@@ -142,4 +142,4 @@ INSTANTIATE_TEST_SUITE_P(Deliverables, BodyValues, fixture::AllWorkerCounts(),
                          fixture::WorkersName);
 
 }  // namespace
-}  // namespace workers_test
+}  // namespace fixture

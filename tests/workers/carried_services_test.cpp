@@ -8,7 +8,7 @@
 #include "tests/fixture/session.h"
 #include "tests/fixture/worker_counts.h"
 
-namespace workers_test {
+namespace fixture {
 namespace {
 
 using namespace tarvex;
@@ -124,4 +124,4 @@ INSTANTIATE_TEST_SUITE_P(Deliverables, CarriedServices, fixture::AllWorkerCounts
                          fixture::WorkersName);
 
 }  // namespace
-}  // namespace workers_test
+}  // namespace fixture

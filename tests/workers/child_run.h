@@ -8,7 +8,7 @@
 #include "standin/child_report.h"
 #include "standin/paths.h"
 
-namespace workers_test {
+namespace fixture {
 
 // How long a child may wait for something that should have ended the process
 // before it reports that nothing did.
@@ -21,4 +21,4 @@ inline standin::FatalRun RunChild(const std::string& exe, const std::vector<std:
                                       3 * ChildPatienceMs);
 }
 
-}  // namespace workers_test
+}  // namespace fixture

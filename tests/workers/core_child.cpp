@@ -66,8 +66,7 @@ class Idle : public CommandHandler {
 
 // Waits for the worker's next message; its arrival means nothing ended the process.
 void AwaitWorker(WorkerChannel& channel) {
-    if (WaitForSingleObject(channel.hostEvent.get(), workers_test::ChildPatienceMs) ==
-        WAIT_OBJECT_0) {
+    if (WaitForSingleObject(channel.hostEvent.get(), fixture::ChildPatienceMs) == WAIT_OBJECT_0) {
         standin::ReportLine("worker answered code " + std::to_string(channel.toHost.code));
     } else {
         standin::ReportLine("worker silent");

@@ -22,7 +22,7 @@
 #include "tests/fixture/worker_counts.h"
 #include "tests/workers/child_run.h"
 
-namespace workers_test {
+namespace fixture {
 namespace {
 
 using namespace tarvex;
@@ -263,4 +263,4 @@ INSTANTIATE_TEST_SUITE_P(Deliverables, EveryEntry, fixture::AllWorkerCounts(),
                          fixture::WorkersName);
 
 }  // namespace
-}  // namespace workers_test
+}  // namespace fixture

@@ -13,7 +13,7 @@
 #include "tests/fixture/worker_counts.h"
 #include "tests/workers/child_run.h"
 
-namespace workers_test {
+namespace fixture {
 namespace {
 
 using namespace tarvex;
@@ -298,4 +298,4 @@ TEST(CoreFatal, WorkerFaultsEndTheProcess) {
 }
 
 }  // namespace
-}  // namespace workers_test
+}  // namespace fixture
