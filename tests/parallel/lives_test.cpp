@@ -189,7 +189,7 @@ TEST_P(RepeatedLives, GiveBackEveryThreadHandleAndPage) {
 INSTANTIATE_TEST_SUITE_P(Deliverables, RepeatedLives,
                          testing::Combine(AllWorkerCounts(), testing::ValuesIn(Shapes)),
                          [](const testing::TestParamInfo<LivesParam>& info) {
-                             return WorkersLabel(std::get<0>(info.param)) +
+                             return WorkersLabel(std::get<0>(info.param)) + "_" +
                                     std::get<1>(info.param).name;
                          });
 
