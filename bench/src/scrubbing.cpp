@@ -1,6 +1,5 @@
 #include "bench/src/scrubbing.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
