@@ -6,7 +6,8 @@ add_subdirectory(${BRENNIK_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_
 include(GoogleTest)
 
 # The main of every test program (see the file for why it is not GoogleTest's).
-add_library(brennik_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/main/test_main.cpp)
+add_library(brennik_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/main/test_main.cpp
+                                     ${PROJECT_SOURCE_DIR}/tests/main/crash_end.cpp)
 brennik_target_defaults(brennik_test_main)
 target_link_libraries(brennik_test_main PUBLIC GTest::gtest)
 
@@ -32,7 +33,9 @@ function(brennik_add_test_exe name)
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
                         "${BRENNIK_RUN_TO_END};--gtest;${emulator}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+  # NO_PRETTY_VALUES: a test's own name says which case it is; the values
+  # GoogleTest would print after it are raw bytes.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                        PROPERTIES TIMEOUT 600
                                   PASS_REGULAR_EXPRESSION "${BRENNIK_RAN_TO_END_LINE}")
 endfunction()

@@ -13,7 +13,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "crash_end.h"
+
 int main(int argc, char** argv) {
+    testmain::EndAtOnceOnCrash();  // as every test program does
     const char* mode = argc > 1 ? argv[1] : "";
     std::printf("[==========] Running 1 test from 1 test suite.\n");
     if (std::strcmp(mode, "early") == 0) {

@@ -15,8 +15,9 @@ shift 3
 emulator=("$@")
 failures=0
 
+output=
 verdict() {
-  local mode=$1 want=$2 output rc got
+  local mode=$1 want=$2 rc got
   output=$("$wrapper" --gtest "${emulator[@]}" "$program" "$mode" </dev/null 2>&1)
   rc=$?
   got=rejected
@@ -33,6 +34,11 @@ verdict() {
 verdict whole passed
 verdict early rejected
 verdict crash rejected
+# ...at once and saying why, not after Wine's debugger or its box.
+if ! printf '%s\n' "$output" | grep -q 'test main: FAILED: exception 0xC0000005 at .*: a crash'; then
+  echo "run_to_end_test: FAILED: a crash must end the program with the test main's line"
+  failures=$((failures + 1))
+fi
 verdict failed rejected
 
 # The hang: rejected, with the test main's own reason, long before CTest's limit.

@@ -14,6 +14,7 @@
 // code on trust:
 // - a hang fails the program within TestTimeLimitMs, well before CTest's own
 //   limit, with a line that says so;
+// - a crash ends the program at once with a line that says so (crash_end.h);
 // - the program's very last output is ClosingLine with the result in it, and
 //   the process then ends at once (no static destructors, no module detach
 //   after it). Under Wine a crash at a process's end can still give exit code
@@ -21,6 +22,8 @@
 //   anywhere before it leaves it out.
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include "crash_end.h"
 // windows.h first: Toolhelp builds on its types.
 #include <tlhelp32.h>
 
@@ -127,6 +130,7 @@ DWORD WINAPI RunTests(void* parameter) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    testmain::EndAtOnceOnCrash();
     for (int i = 1; i < argc; ++i) {
         OnlyListing = OnlyListing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
     }
