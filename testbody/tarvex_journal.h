@@ -36,7 +36,7 @@ struct JournalEntry {
     int32_t kind;       // JournalKind
     void* module;       // the module that noted it
     uint32_t threadId;  // the thread it happened on (for JournalThreadEnd: the one ending)
-    uint32_t threads;   // threads of the process then; callbacks and table requests only
+    uint32_t threads;   // with countThreads: threads of the process then (callbacks, table requests)
     uint32_t table100;  // lifecycle callbacks: the field at +100 of the table they received
     int32_t result;     // lifecycle callbacks: what the callback is about to answer
 };
@@ -45,6 +45,9 @@ struct Journal {
     // Set by the test before the bodies load.
     uint32_t ownTable100;     // each module writes it at +100 of its own table when it loads
     int32_t markCopyResults;  // non-zero: copy tarvex-N.dll adds N << 24 to its lifecycle results
+    // Non-zero: entries count the process's threads. A count is a snapshot of
+    // every thread, which under Wine costs tens of milliseconds.
+    int32_t countThreads;
     // Entries claimed so far; beyond JournalCapacity they are counted but lost.
     int32_t claimed;
     JournalEntry entries[JournalCapacity];

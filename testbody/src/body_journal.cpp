@@ -101,7 +101,7 @@ void CloseJournal() {
 
 void NoteTableRequest() {
     if (JournalEntry* e = Note(JournalTable, GetCurrentThreadId())) {
-        e->threads = ThreadsNow();
+        e->threads = Shared->countThreads != 0 ? ThreadsNow() : 0;
     }
 }
 
@@ -110,7 +110,7 @@ int32_t NoteLifecycle(JournalKind kind, const FilterTable* table, int32_t result
         result += static_cast<int32_t>(static_cast<uint32_t>(CopyNumber()) << 24);
     }
     if (JournalEntry* e = Note(kind, GetCurrentThreadId())) {
-        e->threads = ThreadsNow();
+        e->threads = Shared->countThreads != 0 ? ThreadsNow() : 0;
         e->table100 = table->Reserved100;
         e->result = result;
     }

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "body_internal.h"
 
@@ -34,7 +33,40 @@ Work Current;
 uint8_t ScratchRow[MaxProcessedWidth * 4];
 // With ValueOwnImage: where processing leaves its result, a buffer of the
 // module's own that Image then names, as a body that renders elsewhere does.
-std::vector<uint8_t> OwnImage;
+// Pages, not a std::vector: the C++ library's allocation would link in its
+// exception support, whose unwinder takes a thread-local slot at every load
+// of the module and never gives it back (the lives tests load a body some
+// thousand times in one process, and the slots run out).
+class OwnImageBuffer {
+  public:
+    ~OwnImageBuffer() { Release(); }
+    // A buffer of at least `bytes`, filled with `fill`; null when no pages can be had.
+    uint8_t* Filled(size_t bytes, uint8_t fill) {
+        if (bytes > size_) {
+            Release();
+            data_ = static_cast<uint8_t*>(
+                VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+            size_ = data_ != nullptr ? bytes : 0;
+        }
+        if (data_ != nullptr) {
+            std::memset(data_, fill, bytes);
+        }
+        return data_;
+    }
+
+  private:
+    void Release() {
+        if (data_ != nullptr) {
+            VirtualFree(data_, 0, MEM_RELEASE);
+        }
+        data_ = nullptr;
+        size_ = 0;
+    }
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+OwnImageBuffer OwnImage;
 
 uint32_t HashWord(uint32_t word) {
     uint32_t h = word * 0x9E3779B1u;
@@ -224,12 +256,13 @@ int32_t __cdecl ProcessFrame(FilterTable* table, FrameProcInfo* info) {
     const bool exchange =
         !ownImage && (vertical || WantsExchange(table, info)) && info->WorkImage != nullptr;
     uint8_t* target = exchange ? info->WorkImage : info->Image;
+    uint8_t* own = nullptr;
     if (ownImage) {
         // The source stays where it was: Image then names bytes that only
         // this buffer holds.
-        OwnImage.assign(static_cast<size_t>(info->Height) * static_cast<size_t>(info->LineBytes),
-                        0xC3);
-        target = OwnImage.data();
+        own = OwnImage.Filled(
+            static_cast<size_t>(info->Height) * static_cast<size_t>(info->LineBytes), 0xC3);
+        target = own != nullptr ? own : target;
     }
     for (int32_t y = 0; y < info->Height && info->LineBytes > 0; ++y) {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(info->LineBytes);
@@ -246,8 +279,8 @@ int32_t __cdecl ProcessFrame(FilterTable* table, FrameProcInfo* info) {
     if (exchange) {
         std::swap(info->Image, info->WorkImage);
     }
-    if (ownImage) {
-        info->Image = OwnImage.data();
+    if (own != nullptr) {
+        info->Image = own;
     }
 
     const int32_t sizeStep = ValueAt(table, ValueSizePerFrame);

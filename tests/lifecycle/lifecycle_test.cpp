@@ -336,6 +336,7 @@ TEST_P(Lifecycle, HooksKeepTheirOrderAcrossEveryModule) {
     ASSERT_TRUE(journal.Ready());
     journal.Shared().ownTable100 = OwnMark;
     journal.Shared().markCopyResults = 1;
+    journal.Shared().countThreads = 1;
     const int n = N();
     std::vector<void*> modules;
     std::vector<uint32_t> workers;
