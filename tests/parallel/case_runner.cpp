@@ -44,11 +44,13 @@ Outcome Summarise(int32_t frame, int32_t result, const FrameProcInfo& info, cons
     out.result = result;
     out.width = info.Width;
     out.height = info.Height;
-    const bool named = info.Image != nullptr && (info.Image == image || info.Image == work);
-    out.readable = named && info.Height >= 0 && info.Height <= rows;
-    if (out.readable) {
+    out.inHostBuffers = info.Image != nullptr && (info.Image == image || info.Image == work);
+    if (info.Image != nullptr && info.Height >= 0) {
+        // Elsewhere, Image names a buffer of a body's own, which holds the
+        // rows it reports.
+        const int32_t readable = out.inHostBuffers ? std::min(info.Height, rows) : info.Height;
         out.image = standin::Checksum(
-            info.Image, static_cast<size_t>(info.Height) * static_cast<size_t>(info.LineBytes));
+            info.Image, static_cast<size_t>(readable) * static_cast<size_t>(info.LineBytes));
     }
     return out;
 }
@@ -229,7 +231,8 @@ void ExpectSameAsBody(const std::vector<Outcome>& body, const std::vector<Outcom
         const Path path = paths[i];
         const bool pathSeen = p.bodyCalls == BodyCallsOf(path, workers);
         const bool same = pathSeen && p.result == b.result && p.width == b.width &&
-                          p.height == b.height && p.readable && b.readable && p.image == b.image;
+                          p.height == b.height && p.image == b.image &&
+                          (p.inHostBuffers || !b.inHostBuffers);
         // Brennik's own requests first, each frame once and in frame order (a
         // hit makes none); after them only the bodies' own.
         const std::vector<int32_t>& own = fetches[i];
@@ -243,7 +246,8 @@ void ExpectSameAsBody(const std::vector<Outcome>& body, const std::vector<Outcom
                           << p.result << " (body " << b.result << "), " << p.width << "x"
                           << p.height << " (body " << b.width << "x" << b.height << "), image "
                           << (p.image == b.image ? "equal" : "different")
-                          << (p.readable ? "" : ", not in the host's buffers") << ", "
+                          << (p.inHostBuffers ? "" : ", not in the host's buffers")
+                          << (b.inHostBuffers ? "" : " (body: not either)") << ", "
                           << p.frameServices << " frame-service calls (expected " << own.size()
                           << " of Brennik's, " << b.frameServices << " per body call)";
         }

@@ -25,11 +25,12 @@ struct Outcome {
     int32_t result = 0;
     int32_t width = 0;
     int32_t height = 0;
-    // Of Height whole rows of LineBytes from Image, padding included; 0 with
-    // readable false when Image names no buffer of the host's or the rows do
-    // not fit it.
+    // Of the rows of LineBytes, padding included, that the host reads from
+    // Image: Height rows, but no more than its buffer holds when Image names
+    // one of the host's (a body may report rows it did not write); 0 when
+    // Image is null or Height negative.
     uint64_t image = 0;
-    bool readable = false;
+    bool inHostBuffers = false;    // Image names the host's Image or WorkImage buffer
     int bodyCalls = 0;             // processing calls that reached any body module
     size_t frameServices = 0;      // calls of the host's frame service (200)
     std::vector<int32_t> fetched;  // the frame each of those calls asked for, in order

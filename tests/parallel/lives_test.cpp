@@ -22,12 +22,14 @@
 namespace fixture {
 namespace {
 
-constexpr int Lives = 100;
+// Each life of w8 takes about 0.7 s under Wine (loads, threads, 25
+// frames), and the lives of every shape and build run at once with the rest.
+constexpr int Lives = 40;
 // What the lives may hold beyond the same loads of the body modules: no thread,
 // no handle, and two 64 KiB steps of a heap's growth (under Wine 8 one such step
 // is seen once in a process, after however many lives). One life's look-ahead
 // blocks (2 x (WorkerCount - 1) blocks of 136 rows of 2 KB) are far beyond
-// this, and so is 1.5 KiB left by each of the lives.
+// this, and so is 3.5 KiB left by each of the lives.
 constexpr int64_t HandleSlack = 0;
 constexpr int64_t CommittedSlack = 128 * 1024;
 
