@@ -36,7 +36,7 @@ struct JournalEntry {
     int32_t kind;       // JournalKind
     void* module;       // the module that noted it
     uint32_t threadId;  // the thread it happened on (for JournalThreadEnd: the one ending)
-    uint32_t threads;   // with countThreads: threads of the process then (callbacks, table requests)
+    uint32_t threads;  // with countThreads: threads of the process then (callbacks, table requests)
     uint32_t table100;  // lifecycle callbacks: the field at +100 of the table they received
     int32_t result;     // lifecycle callbacks: what the callback is about to answer
 };
