@@ -24,7 +24,7 @@ Rounds RunRounds(const Settings& s, const std::vector<measure::Subject>& subject
     Rounds out;
     out.subjects.resize(subjects.size());
     standin::ClipFormat clip = s.clip;
-    clip.FrameCount = s.frames + measure::WarmupFrames;
+    clip.FrameCount = measure::ClipFramesFor(s.frames);
     measure::PictureSource source(clip);
     const measure::BodySettings body = DemoBody(s.workload);
 

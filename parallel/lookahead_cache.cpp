@@ -49,3 +49,13 @@ void PrepareBuffers(int32_t maxHeight, int32_t lineBytes) {
     }
     Lookahead.blocksPending = false;
 }
+
+bool EveryPairHeld() {
+    for (int k = 1; k < WorkerCount; ++k) {
+        const LookaheadEntry& entry = EntryOfWorker(k);
+        if (!entry.front.valid() || !entry.back.valid()) {
+            return false;
+        }
+    }
+    return true;
+}

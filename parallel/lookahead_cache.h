@@ -50,6 +50,9 @@ void ClearCachedFrames();
 // Sizes every used block for (maxHeight + BlockSpareRows) rows of lineBytes,
 // once per load.
 void PrepareBuffers(int32_t maxHeight, int32_t lineBytes);
+// Whether every used entry holds both of its blocks: a worker without either
+// would have its body write Image or WorkImage at a null block.
+bool EveryPairHeld();
 
 // Bytes for (maxHeight + BlockSpareRows) rows of lineBytes, or 0 when that is
 // not a size a block can have (negative, zero, or beyond 32 bits).

@@ -27,16 +27,6 @@ bool WorkersRunning() {
     return true;
 }
 
-bool BlocksPresent() {
-    for (int k = 1; k < WorkerCount; ++k) {
-        const LookaheadEntry& entry = EntryOfWorker(k);
-        if (!entry.front.valid() || !entry.back.valid()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // From the step's first host call to its last completion the workers' bodies
 // are, or are about to be, busy: an update the host sends meanwhile waits, and
 // is delivered as the step ends (which empties the cache of what it kept).
@@ -185,7 +175,7 @@ StepOutcome FetchAndRun(FilterTable* table, FrameProcInfo* info, const FrameProc
 
 int32_t RunParallelStep(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& entryInfo) {
     // Before init there are no worker threads to hand frames to.
-    if (!WorkersRunning() || !BlocksPresent()) {
+    if (!WorkersRunning() || !EveryPairHeld()) {
         return RunDirectPath(table, info);
     }
     int32_t results[MaxWorkerSlots] = {};

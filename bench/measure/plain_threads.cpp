@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/measure/stopwatch.h"
+#include "bench/measure/warmed_run.h"
 #include "standin/paths.h"
 
 namespace measure {
@@ -23,7 +24,7 @@ std::optional<double> RunOnPlainThreads(int workers, PictureSource& source, int3
             return std::nullopt;
         }
         // One frame warms a plain copy: it has no blocks of Brennik's to commit.
-        copies.back()->Process(frames, false);
+        copies.back()->Process(FirstTimedFrame + frames, false);
         copies.back()->SetWorkload(settings.workload);
     }
 
@@ -31,7 +32,8 @@ std::optional<double> RunOnPlainThreads(int workers, PictureSource& source, int3
     std::vector<std::thread> threads;
     for (int k = 0; k < workers; ++k) {
         threads.emplace_back([&copies, k, workers, frames] {
-            for (int32_t f = k; f < frames; f += workers) {
+            // The frames a deliverable's run times, dealt round.
+            for (int32_t f = FirstTimedFrame + k; f < FirstTimedFrame + frames; f += workers) {
                 copies[k]->Process(f, false);
             }
         });

@@ -12,13 +12,17 @@ std::optional<ClipRun> WarmedRun(const Subject& subject, PictureSource& source, 
         problem = driver.Problem();
         return std::nullopt;
     }
-    for (int32_t f = frames; f < frames + WarmupFrames; ++f) {
+    const int32_t end = FirstTimedFrame + frames;
+    for (int32_t f = end; f < end + WarmupFrames; ++f) {
         driver.Process(f, false);
     }
     driver.SetWorkload(settings.workload);
+    for (int32_t f = 0; f < FirstTimedFrame; ++f) {
+        driver.Process(f, false);
+    }
     ClipRun run;
     run.calls.reserve(static_cast<size_t>(frames));
-    for (int32_t f = 0; f < frames; ++f) {
+    for (int32_t f = FirstTimedFrame; f < end; ++f) {
         run.calls.push_back(driver.Process(f));
         run.seconds += run.calls.back().seconds;
         if (afterCall) {

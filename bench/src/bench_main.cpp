@@ -98,9 +98,10 @@ int main(int argc, char** argv) {
                 wine.empty() ? "" : ", Wine ", wine.c_str());
     std::printf(
         "frames: a %d x %d test card served by the host's frame service; each run\n"
-        "loads the module, processes %d frames after the timed ones to warm up, then\n"
-        "times frames 0.. in order (the processing call, and for the body alone the\n"
-        "host's copy of the source into Image); outputs compared by checksum\n",
+        "loads the module, processes %d frames after the timed ones to warm up and\n"
+        "frame 0 (a jump back, which a deliverable runs alone), then times frames 1..\n"
+        "in order (the processing call, and for the body alone the host's copy of the\n"
+        "source into Image); outputs compared by checksum\n",
         o.clip.Width, o.clip.Height, bench::WarmupFrames);
     std::fflush(stdout);
     bool ok = true;

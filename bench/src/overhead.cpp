@@ -38,7 +38,7 @@ measure::Summary InMs(std::vector<double> seconds) {
 bool RunOverhead(const Options& o) {
     const std::vector<measure::Subject> subjects = measure::Subjects();
     standin::ClipFormat clip = o.clip;
-    clip.FrameCount = o.overheadFrames + WarmupFrames;
+    clip.FrameCount = measure::ClipFramesFor(o.overheadFrames);
     measure::PictureSource source(clip);
     std::vector<Figures> figures(subjects.size());
 
@@ -143,7 +143,7 @@ bool RunOverhead(const Options& o) {
                     Spread("%.3f", InMs(f.hit)), Spread("%.3f", InMs(f.copy)),
                     Spread("%.3f", measure::Summarize(f.hitRatio)));
     }
-    std::printf("goal: hit / copy <= 1.25\n");
+    std::printf("goal: hit / copy <= 1.1\n");
     return true;
 }
 

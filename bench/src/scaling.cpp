@@ -26,7 +26,7 @@ struct Figures {
 bool RunScaling(const Options& o) {
     const std::vector<measure::Subject> subjects = measure::Subjects();
     standin::ClipFormat clip = o.clip;
-    clip.FrameCount = o.frames + WarmupFrames;
+    clip.FrameCount = measure::ClipFramesFor(o.frames);
     measure::PictureSource source(clip);
     std::vector<Figures> figures(subjects.size());
     measure::BodySettings heavy;
@@ -91,9 +91,6 @@ bool RunScaling(const Options& o) {
                     f.resultsOne ? "" : ", a result was not 1");
     }
     std::printf(
-        "goal: efficiency >= 0.9 with 2, 3 and 4 workers on a machine of 4 or more cores\n");
-
-    std::printf(
         "\nThe machine's own scaling, for comparison: the same frames dealt round to N\n"
         "copies of the body, each driven alone on a plain thread, no Brennik between\n\n");
     std::printf("%-7s  %-24s %-24s %s\n", "threads", "speedup", "efficiency",
@@ -109,6 +106,9 @@ bool RunScaling(const Options& o) {
                     Spread("%.3f", measure::Summarize(plainEfficiency)),
                     Spread("%.3f", measure::Summarize(f.ofPlain)));
     }
+    std::printf(
+        "goal: Brennik's speedup at least 0.95 of the plain threads' with 2, 3 and 4 workers,\n"
+        "0.9 with 6 and 8, on a machine with at least as many cores\n");
     return true;
 }
 

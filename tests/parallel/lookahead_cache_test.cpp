@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 namespace {
 
@@ -92,6 +93,25 @@ TEST_F(LookaheadCacheTest, PrepareSizesEveryUsedPairOnceAndOnlyOnce) {
     EXPECT_EQ(EntryOfWorker(1).front.get(), first);
     EXPECT_EQ(EntryOfWorker(1).front.size(), expected);
     EXPECT_EQ(first[0], 0x5A);
+}
+
+// Either block of any used pair missing leaves the cache without blocks, as
+// when a commit fails for one block and not the other.
+TEST_F(LookaheadCacheTest, EveryPairHeldOnlyWithBothBlocksOfEveryUsedEntry) {
+    EXPECT_FALSE(EveryPairHeld());
+    PrepareBuffers(8, 64);
+    EXPECT_TRUE(EveryPairHeld());
+    for (int k = 1; k < WorkerCount; ++k) {
+        for (bool front : {true, false}) {
+            SCOPED_TRACE(std::string(front ? "front" : "back") + " block of worker " +
+                         std::to_string(k));
+            LookaheadEntry& entry = EntryOfWorker(k);
+            (front ? entry.front : entry.back).Reserve(0);
+            EXPECT_FALSE(EveryPairHeld());
+            (front ? entry.front : entry.back).Reserve(BlockBytesFor(8, 64));
+            EXPECT_TRUE(EveryPairHeld());
+        }
+    }
 }
 
 TEST_F(LookaheadCacheTest, SizeOfZeroLeavesEveryPairEmptyAndStillClearsPending) {
