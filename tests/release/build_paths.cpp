@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "standin/paths.h"
+
 namespace {
 
 // `relative` from the program's directory, as a full path with backslashes:
@@ -12,25 +14,13 @@ std::string FromProgramDirectory(std::string relative) {
             c = '\\';
         }
     }
-    const std::string joined = ProgramDirectory() + relative;
+    const std::string joined = standin::ExeDirectory() + "\\" + relative;
     char full[MAX_PATH * 4] = {};
     const DWORD n = GetFullPathNameA(joined.c_str(), sizeof full, full, nullptr);
     return n > 0 && n < sizeof full ? std::string(full, n) : joined;
 }
 
 }  // namespace
-
-std::string ProgramDirectory() {
-    char path[MAX_PATH * 4] = {};
-    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string dir(path, n);
-    return dir.substr(0, dir.find_last_of("\\/") + 1);
-}
-
-std::string DeliverablePath(int workers) {
-    return FromProgramDirectory(BRENNIK_DELIVERABLES_FROM_BIN "/brennik-w" +
-                                std::to_string(workers) + "/Brennik.auf");
-}
 
 std::string InstallHelperPath(int workers) {
     return FromProgramDirectory(BRENNIK_RELEASE_FROM_BIN "/w" + std::to_string(workers) +
@@ -42,12 +32,8 @@ std::string UnpackedArchivePath(int workers) {
                                 std::to_string(workers));
 }
 
-std::string TestBodyPath() {
-    return FromProgramDirectory(BRENNIK_BODIES_FROM_BIN "/tarvex.dll");
-}
-
 std::string StandinHostPath() {
-    return ProgramDirectory() + "standin_host.exe";
+    return standin::ExeDirectory() + "\\standin_host.exe";
 }
 
 std::string FcStandinDirectory() {

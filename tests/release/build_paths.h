@@ -1,15 +1,10 @@
-// Where the release tests find what the build made: every path is taken
-// relative to the directory of the running test program, so the tests work in
-// any build tree.
+// Where the release tests find what only the release makes (the install
+// helper, the archives' files, the stand-ins the helper runs): every path is
+// taken relative to the directory of the running test program, so the tests
+// work in any build tree. The deliverables and the bodies: standin/paths.h.
 #pragma once
 
 #include <string>
-
-// The directory of the running program, with a trailing backslash.
-std::string ProgramDirectory();
-
-// The built deliverable with `workers` workers.
-std::string DeliverablePath(int workers);
 
 // The install helper as it goes into the release archive with `workers`
 // workers (the build writes the worker count into it).
@@ -17,9 +12,6 @@ std::string InstallHelperPath(int workers);
 
 // The folder of the release archive with `workers` workers, as it unpacks.
 std::string UnpackedArchivePath(int workers);
-
-// The test body, tarvex.dll.
-std::string TestBodyPath();
 
 // The stand-in host's command.
 std::string StandinHostPath();

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "standin/paths.h"
 #include "tests/fixture/worker_counts.h"
 #include "tests/release/build_paths.h"
 #include "tests/release/run_command.h"
@@ -44,7 +45,7 @@ class FromArchive : public testing::TestWithParam<int> {};
 TEST_P(FromArchive, InstallsAWorkingPluginAndUninstallsIt) {
     const int workers = GetParam();
     ScratchFolder folder("brennik host plug-ins (x86)");
-    const std::string body = ReadFileBytes(TestBodyPath());
+    const std::string body = ReadFileBytes(standin::BodyPath("tarvex.dll"));
     ASSERT_FALSE(body.empty());
     folder.Write("tarvex.dll", body);
     const CommandResult alone = Host(folder.path() + "\\tarvex.dll", folder.path());

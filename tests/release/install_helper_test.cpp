@@ -262,7 +262,7 @@ TEST_P(InstallHelper, DoesWhatItSaysAndNothingElse) {
     ASSERT_EQ(GetACP(), 932u) << "the build runs this test under LC_ALL=ja_JP.UTF-8";
     const HelperCase& c = GetParam();
     const std::string helper = ReadFileBytes(InstallHelperPath(c.workers));
-    const std::string plugin = ReadFileBytes(DeliverablePath(c.workers));
+    const std::string plugin = ReadFileBytes(standin::DeliverablePath(c.workers));
     ASSERT_FALSE(helper.empty() || plugin.empty());
 
     const std::unique_ptr<ScratchFolder> plugins = PluginFolder(c.japaneseFolder);

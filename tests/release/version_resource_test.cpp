@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "standin/paths.h"
 #include "tests/fixture/worker_counts.h"
 #include "tests/release/build_paths.h"
 #include "tests/release/scratch_folder.h"
@@ -15,7 +16,7 @@ namespace {
 class VersionResource : public testing::TestWithParam<int> {
   protected:
     void SetUp() override {
-        const std::string path = DeliverablePath(GetParam());
+        const std::string path = standin::DeliverablePath(GetParam());
         DWORD ignored = 0;
         const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
         ASSERT_NE(size, 0u) << path << ": no version resource, error " << GetLastError();
