@@ -15,20 +15,25 @@ Action Process(int32_t frame) {
     return a;
 }
 
-Action SetValueA(int index, int32_t value) {
+namespace {
+
+// An action on one indexed place (a value, a byte) with the value it gets.
+Action AtIndex(Action::Kind kind, int index, int32_t value) {
     Action a;
-    a.kind = Action::Kind::SetValueA;
+    a.kind = kind;
     a.index = index;
     a.value = value;
     return a;
 }
 
+}  // namespace
+
+Action SetValueA(int index, int32_t value) {
+    return AtIndex(Action::Kind::SetValueA, index, value);
+}
+
 Action SetValueB(int index, int32_t value) {
-    Action a;
-    a.kind = Action::Kind::SetValueB;
-    a.index = index;
-    a.value = value;
-    return a;
+    return AtIndex(Action::Kind::SetValueB, index, value);
 }
 
 Action Update(int32_t argument) {
@@ -52,11 +57,7 @@ Action RawProcess(int32_t frame) {
 }
 
 Action SetBlockByte(int index, uint8_t value) {
-    Action a;
-    a.kind = Action::Kind::SetBlockByte;
-    a.index = index;
-    a.value = value;
-    return a;
+    return AtIndex(Action::Kind::SetBlockByte, index, value);
 }
 
 Action EditClip() {
@@ -66,11 +67,7 @@ Action EditClip() {
 }
 
 Action SetOpaqueByte(int offset, uint8_t value) {
-    Action a;
-    a.kind = Action::Kind::SetOpaqueByte;
-    a.index = offset;
-    a.value = value;
-    return a;
+    return AtIndex(Action::Kind::SetOpaqueByte, offset, value);
 }
 
 void AppendFrames(Case& c, const std::vector<int32_t>& frames) {
