@@ -39,6 +39,9 @@ uint8_t ScratchRow[MaxProcessedWidth * 4];
 // thousand times in one process, and the slots run out).
 class OwnImageBuffer {
   public:
+    OwnImageBuffer() = default;
+    OwnImageBuffer(const OwnImageBuffer&) = delete;
+    OwnImageBuffer& operator=(const OwnImageBuffer&) = delete;
     ~OwnImageBuffer() { Release(); }
     // A buffer of at least `bytes`, filled with `fill`; null when no pages can be had.
     uint8_t* Filled(size_t bytes, uint8_t fill) {
