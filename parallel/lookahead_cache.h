@@ -30,10 +30,18 @@ struct LookaheadEntry {
     uint8_t* BackImage(int32_t lineBytes) const { return back.get() + BlockLeadRows * lineBytes; }
 };
 
+// The frame of the latest processing call, against which the next call is
+// told to move forward, to ask for the same frame again or to go elsewhere.
+struct LatestCall {
+    bool known = false;  // false until the first processing call
+    int32_t frame = 0;
+};
+
 // The cache: one record, on the host's thread only.
 struct LookaheadCache {
     LookaheadEntry entries[LookaheadSlots];  // worker k's is entries[k - 1] (EntryOfWorker)
     bool blocksPending = true;               // the blocks are still to be sized (first call)
+    LatestCall latest;                       // the latest processing call's frame
 };
 extern LookaheadCache Lookahead;
 

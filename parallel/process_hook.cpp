@@ -2,6 +2,7 @@
 
 #include "base/build_config.h"
 #include "parallel/direct_path.h"
+#include "parallel/idle_worker_copy.h"
 #include "parallel/lookahead_cache.h"
 #include "parallel/parallel_step.h"
 #include "parallel/source_frames.h"
@@ -12,26 +13,20 @@
 
 namespace {
 
-// The frame of the latest processing call. A host that plays or exports asks
-// for the frame after the one before, or skips a few; a host that jumps (a user
-// dragging the time line), steps back or asks for the frame it shows once more
-// (after an edit of the clip or a new source it cannot tell the filter about)
-// would use nothing computed ahead, and the frame service may give new images.
-struct PreviousCall {
-    bool known = false;
-    int32_t frame = 0;
-};
-PreviousCall Previous;
-
 enum class Move {
     Forward,  // the first call, or one at most WorkerCount frames after the one before
     Again,    // the same frame as the call before
-    Elsewhere,
+    Elsewhere,  // any other frame: a jump or a step back
 };
 
+// A host that plays or exports asks for the frame after the one before, or
+// skips a few; a host that jumps (a user dragging the time line), steps back
+// or asks for the frame it shows once more (after an edit of the clip or a new
+// source it cannot tell the filter about) would use nothing computed ahead,
+// and the frame service may give new images.
 Move MoveTo(int32_t frame) {
-    const PreviousCall previous = Previous;
-    Previous = {true, frame};
+    const LatestCall previous = Lookahead.latest;
+    Lookahead.latest = {true, frame};
     if (!previous.known) {
         return Move::Forward;
     }
@@ -52,7 +47,8 @@ bool ServeFromCache(const LookaheadEntry& entry, const FilterTable& table,
         !ImageFitsBlock(entry.height, info->LineBytes, entry.front.size())) {
         return false;
     }
-    CopyImage(info->Image, entry.FrontImage(info->LineBytes), entry.height, info->LineBytes);
+    CopyImageWithIdleWorkers(info->Image, entry.FrontImage(info->LineBytes), entry.height,
+                             info->LineBytes);
     info->Width = entry.width;
     info->Height = entry.height;
     *result = entry.result;

@@ -4,6 +4,7 @@
 
 #include "base/fatal_codes.h"
 #include "base/fatal_error.h"
+#include "base/image_rows.h"
 #include "workers/channel_code.h"
 
 FrameWorker* WorkerSlots[MaxWorkerSlots] = {};
@@ -22,6 +23,15 @@ void PlaceWorkers() {
             WorkerSlots[k] = new (WorkerRooms[k]) FrameWorker();
         }
     }
+}
+
+bool WorkersRunning() {
+    for (int k = 0; k < WorkerCount; ++k) {
+        if (WorkerSlots[k] == nullptr || !WorkerSlots[k]->channel.started()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void RemoveWorker(int slot) {
@@ -50,6 +60,12 @@ void FrameWorker::PostProcess(FilterTable* table, FrameProcInfo* info, const uin
     channel.PostToWorker(CodeProcess, reinterpret_cast<uint32_t>(&processPacket));
 }
 
+void FrameWorker::PostCopy(uint8_t* destination, const uint8_t* source, int32_t rows,
+                           int32_t lineBytes) {
+    copyPacket = {destination, source, rows, lineBytes};
+    channel.PostToWorker(CodeCopyRows, reinterpret_cast<uint32_t>(&copyPacket));
+}
+
 void FrameWorker::HandleCommand() {
     const int32_t code = channel.toWorker.code;
     const uint32_t value = channel.toWorker.value;
@@ -70,6 +86,13 @@ void FrameWorker::HandleCommand() {
                                                   static_cast<int32_t>(pair[1]));
             runningCommand_ = CodeStop;
             channel.PostToHost(CodeUpdate, static_cast<uint32_t>(result));
+            return;
+        }
+        case CodeCopyRows: {
+            const auto* packet = reinterpret_cast<const CopyPacket*>(value);
+            CopyImage(packet->destination, packet->source, packet->rows, packet->lineBytes);
+            runningCommand_ = CodeStop;
+            channel.PostToHost(CodeCopyRows, 0);
             return;
         }
         case CodeInit:

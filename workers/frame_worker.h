@@ -21,6 +21,12 @@ struct HeldFrameCacheRequest {
 
 class FrameWorker final : public CommandHandler {
   public:
+    struct CopyPacket {
+        uint8_t* destination;
+        const uint8_t* source;
+        int32_t rows;
+        int32_t lineBytes;
+    };
     struct ProcessPacket {
         FilterTable* table;
         FrameProcInfo* info;
@@ -34,6 +40,10 @@ class FrameWorker final : public CommandHandler {
     // which the worker copies into info's Image before its body runs; null
     // when Image holds it already.
     void PostProcess(FilterTable* table, FrameProcInfo* info, const uint8_t* source = nullptr);
+
+    // Host's thread, while the worker waits for a command: the worker copies
+    // `rows` rows of lineBytes and answers CodeCopyRows.
+    void PostCopy(uint8_t* destination, const uint8_t* source, int32_t rows, int32_t lineBytes);
 
     // Worker thread.
     void HandleCommand() override;
@@ -52,8 +62,10 @@ class FrameWorker final : public CommandHandler {
 
     WorkerChannel channel;
     BodyInstance body;
-    // Lives here because PostProcess returns before the worker reads it.
+    // Live here because PostProcess and PostCopy return before the worker
+    // reads them.
     ProcessPacket processPacket;
+    CopyPacket copyPacket;
     // Written on the worker's thread inside init and update, read on the
     // host's thread once they have completed.
     HeldFrameCacheRequest heldFrameCacheRequest;
@@ -72,6 +84,8 @@ extern FrameWorker* WorkerSlots[MaxWorkerSlots];
 // after an exit). Nothing is allocated, so nothing can fail and nothing
 // outlives the module when it is freed without an exit.
 void PlaceWorkers();
+// Whether every slot holds a worker whose thread runs (from init to exit).
+bool WorkersRunning();
 // Host's thread: ends the slot's worker, if any, and empties the slot (the exit
 // hook, once the worker's thread has stopped).
 void RemoveWorker(int slot);

@@ -183,6 +183,15 @@ Case FailingFramesAhead(int n) {
     return c;
 }
 
+// Frames of 4.9 MB, a row count no share count divides: a hit's copy is
+// shared out among every idle worker and the host's thread.
+Case LargeFrames(int n) {
+    Case c = SmallCase("LargeFrames", ClipFor(n));
+    c.format = MakeClip(1024, 1201, 24, ClipFor(n));
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    return c;
+}
+
 using MakeCase = Case (*)(int workers);
 
 const MakeCase Patterns[] = {
@@ -203,6 +212,7 @@ const MakeCase Patterns[] = {
     VerticalFilterExchanges,
     OwnImageBuffer,
     SizesTheBodyLeaves,
+    LargeFrames,
 };
 
 class Equivalence : public ::testing::TestWithParam<std::tuple<int, MakeCase>> {};
