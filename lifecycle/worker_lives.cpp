@@ -64,7 +64,7 @@ void EndWorkers() {
         if (worker == nullptr) {
             continue;
         }
-        worker->channel.Stop();
+        worker->Stop();
         worker->body.Unload();
         RemoveWorker(k);
     }

@@ -4,7 +4,6 @@
 
 #include "base/fatal_codes.h"
 #include "base/fatal_error.h"
-#include "base/image_rows.h"
 #include "workers/channel_code.h"
 
 FrameWorker* WorkerSlots[MaxWorkerSlots] = {};
@@ -43,11 +42,13 @@ void RemoveWorker(int slot) {
 }
 
 void FrameWorker::SendInit(FilterTable* table) {
+    CollectCopyAnswer();
     hostTable_ = table;
     channel.SendToWorker(CodeInit, 0);
 }
 
 int32_t FrameWorker::SendUpdate(FilterTable* table, int32_t argument) {
+    CollectCopyAnswer();
     hostTable_ = table;
     const uint32_t pair[2] = {reinterpret_cast<uint32_t>(table), static_cast<uint32_t>(argument)};
     channel.SendToWorker(CodeUpdate, reinterpret_cast<uint32_t>(pair));
@@ -55,15 +56,33 @@ int32_t FrameWorker::SendUpdate(FilterTable* table, int32_t argument) {
 }
 
 void FrameWorker::PostProcess(FilterTable* table, FrameProcInfo* info, const uint8_t* source) {
+    CollectCopyAnswer();
     hostTable_ = table;
     processPacket = {table, info, source};
     channel.PostToWorker(CodeProcess, reinterpret_cast<uint32_t>(&processPacket));
 }
 
-void FrameWorker::PostCopy(uint8_t* destination, const uint8_t* source, int32_t rows,
-                           int32_t lineBytes) {
-    copyPacket = {destination, source, rows, lineBytes};
-    channel.PostToWorker(CodeCopyRows, reinterpret_cast<uint32_t>(&copyPacket));
+void FrameWorker::PostCopy(SharedImageCopy* copy) {
+    CollectCopyAnswer();
+    copyAnswerPending_ = true;
+    channel.PostToWorker(CodeCopyRows, reinterpret_cast<uint32_t>(copy));
+}
+
+void FrameWorker::CollectCopyAnswer() {
+    if (!copyAnswerPending_) {
+        return;
+    }
+    copyAnswerPending_ = false;
+    channel.WaitAtHost();
+    if (channel.toHost.code != CodeCopyRows) {
+        // Nothing else may come from a worker that copies; waiting on would hang.
+        FatalError(FatalUnknownMessage, nullptr);
+    }
+}
+
+void FrameWorker::Stop() {
+    CollectCopyAnswer();
+    channel.Stop();
 }
 
 void FrameWorker::HandleCommand() {
@@ -88,13 +107,11 @@ void FrameWorker::HandleCommand() {
             channel.PostToHost(CodeUpdate, static_cast<uint32_t>(result));
             return;
         }
-        case CodeCopyRows: {
-            const auto* packet = reinterpret_cast<const CopyPacket*>(value);
-            CopyImage(packet->destination, packet->source, packet->rows, packet->lineBytes);
+        case CodeCopyRows:
+            reinterpret_cast<SharedImageCopy*>(value)->TakeChunks();
             runningCommand_ = CodeStop;
             channel.PostToHost(CodeCopyRows, 0);
             return;
-        }
         case CodeInit:
             body.RunInit();
             runningCommand_ = CodeStop;

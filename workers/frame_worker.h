@@ -9,6 +9,7 @@
 #include "base/host_records.h"
 #include "workers/body_instance.h"
 #include "workers/service_call_record.h"
+#include "workers/shared_image_copy.h"
 #include "workers/worker_channel.h"
 
 // The frame-cache request (service 176) a body copy made in its init or update
@@ -21,12 +22,6 @@ struct HeldFrameCacheRequest {
 
 class FrameWorker final : public CommandHandler {
   public:
-    struct CopyPacket {
-        uint8_t* destination;
-        const uint8_t* source;
-        int32_t rows;
-        int32_t lineBytes;
-    };
     struct ProcessPacket {
         FilterTable* table;
         FrameProcInfo* info;
@@ -41,9 +36,15 @@ class FrameWorker final : public CommandHandler {
     // when Image holds it already.
     void PostProcess(FilterTable* table, FrameProcInfo* info, const uint8_t* source = nullptr);
 
-    // Host's thread, while the worker waits for a command: the worker copies
-    // `rows` rows of lineBytes and answers CodeCopyRows.
-    void PostCopy(uint8_t* destination, const uint8_t* source, int32_t rows, int32_t lineBytes);
+    // Host's thread: the worker takes chunks of the copy until none is left,
+    // then answers CodeCopyRows. The answer is collected before the worker's
+    // next command, so the host's thread need not wait for a worker that
+    // comes late and finds nothing left to copy.
+    void PostCopy(SharedImageCopy* copy);
+    // Host's thread: waits for the answer of a copy posted before, if any.
+    void CollectCopyAnswer();
+    // Host's thread: ends the worker's thread.
+    void Stop();
 
     // Worker thread.
     void HandleCommand() override;
@@ -62,10 +63,8 @@ class FrameWorker final : public CommandHandler {
 
     WorkerChannel channel;
     BodyInstance body;
-    // Live here because PostProcess and PostCopy return before the worker
-    // reads them.
+    // Lives here because PostProcess returns before the worker reads it.
     ProcessPacket processPacket;
-    CopyPacket copyPacket;
     // Written on the worker's thread inside init and update, read on the
     // host's thread once they have completed.
     HeldFrameCacheRequest heldFrameCacheRequest;
@@ -73,6 +72,7 @@ class FrameWorker final : public CommandHandler {
   private:
     FilterTable* hostTable_ = nullptr;
     int32_t runningCommand_ = 0;
+    bool copyAnswerPending_ = false;
 };
 
 // Entry k is worker k everywhere. Filled at process attach and by an init
