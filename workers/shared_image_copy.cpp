@@ -36,13 +36,14 @@ void SharedImageCopy::TakeChunks() {
 }
 
 void SharedImageCopy::AwaitChunks() const {
-    // Only chunks being copied right now are left: a short wait, unless a
-    // worker was stopped in the middle of one, when the others should run.
+    // Only chunks being copied right now are left: a short wait, unless the
+    // system stopped a worker in the middle of one; then the host's thread,
+    // which runs above the workers, gives way until it is done.
     for (int spins = 0; chunksDone_ < chunks_; ++spins) {
         if (spins < 4096) {
             YieldProcessor();
         } else {
-            SwitchToThread();
+            Sleep(1);
         }
     }
     MemoryBarrier();
