@@ -1,6 +1,5 @@
-// A folder of its own under the temporary directory for one test case, holding
-// files and folders of files; it is removed with everything in it when the
-// case ends.
+// The files of a folder as the release tests write, copy and compare them.
+// The folders themselves are temporary ones (standin/temp_folder.h).
 #pragma once
 
 #include <cstdint>
@@ -18,35 +17,13 @@ struct FileState {
     }
 };
 
-class ScratchFolder {
-  public:
-    // `label` becomes part of the folder's name, so it may carry the characters
-    // a test wants the folder's path to have.
-    explicit ScratchFolder(const std::string& label);
-    // A folder named `lastName` inside a folder made for `label`: the folder's
-    // own name is then exactly `lastName` (a Japanese one, say).
-    ScratchFolder(const std::string& label, const std::string& lastName);
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder();
+// Writes the file and dates it far back, so that any later rewrite shows in
+// its time stamp even when the content stays the same.
+void WriteDatedLongAgo(const std::string& path, const std::string& bytes);
 
-    const std::string& path() const { return path_; }
+// Copies every file of `directory` (not its folders) into `folder`, keeping
+// their time stamps; false if there were none or one failed.
+bool CopyFiles(const std::string& directory, const std::string& folder);
 
-    // Writes a file and dates it far back, so that any later rewrite shows in
-    // its time stamp even when the content stays the same.
-    void Write(const std::string& name, const std::string& bytes) const;
-
-    // Copies every file of `directory` (not its folders) into this folder,
-    // keeping their time stamps; false if there were none or one failed.
-    bool CopyFilesFrom(const std::string& directory) const;
-
-    // Makes a folder inside this one (it is not part of a snapshot).
-    void MakeFolder(const std::string& name) const;
-
-    // Every file in the folder by name.
-    std::map<std::string, FileState> Snapshot() const;
-
-  private:
-    std::string outer_;  // the folder made for the label
-    std::string path_;
-};
+// Every file in the folder by name (its folders are not part of it).
+std::map<std::string, FileState> Snapshot(const std::string& folder);
