@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "standin/fatal_run.h"
 #include "standin/fatal_texts.h"
 #include "standin/paths.h"
 #include "standin/temp_folder.h"
+#include "tests/child/run_fatal_child.h"
 #include "tests/fixture/worker_counts.h"
 #include "tests/shell/deep_directory.h"
 #include "tests/shell/fatal_box.h"
@@ -56,7 +56,7 @@ TEST_P(LongPath, BodyPathLimitAndTheMessagesAroundIt) {
         ASSERT_FALSE(plugin.empty() || body.empty());
         ASSERT_EQ(body.size(), c.bodyPathLength);
 
-        const standin::FatalRun run = standin::RunFatalChild(plugin, "gettable");
+        const standin::FatalRun run = fixture::RunFatalChild(plugin, {"unload"});
         switch (c.outcome) {
             case Outcome::LoadRefused: {
                 const DWORD error = LoadErrorOf(body);
