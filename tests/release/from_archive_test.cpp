@@ -37,7 +37,8 @@ CommandResult Helper(int workers, const std::string& switches, const std::string
 }
 
 CommandResult Host(const std::string& module, const std::string& directory) {
-    const std::string line = "\"" + StandinHostPath() + "\" \"" + module + "\" --frames 12";
+    const std::string line =
+        "\"" + standin::BuildPath("bin/standin_host.exe") + "\" \"" + module + "\" --frames 12";
     return RunCommand(line, directory);
 }
 
