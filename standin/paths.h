@@ -1,5 +1,4 @@
-// Where things lie in the build tree, and scratch directories for tests that
-// need a plug-in beside a missing or different body.
+// Where things lie in the build tree (temporary folders: temp_folder.h).
 //
 // Layout below the build directory: bin/ (executables; tests run from here),
 // bodies/*.dll (test bodies), deliverables/brennik-wN/Brennik.auf and
@@ -23,25 +22,5 @@ std::string BodyPath(const char* dllName);
 std::string CopyName(int number);
 
 bool FileExists(const std::string& path);
-
-// A fresh directory under the system's temporary directory, removed with all
-// its files when the owner goes (modules loaded from it must be freed first).
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path_; }
-    // Path() + "\" + name.
-    std::string File(const std::string& name) const;
-    // Copies source into the directory under name (the source's own file name
-    // when empty); returns the new path, or "" when the copy failed.
-    std::string Copy(const std::string& source, const std::string& name = std::string());
-
-  private:
-    std::string path_;
-};
 
 }  // namespace standin

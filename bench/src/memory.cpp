@@ -9,8 +9,8 @@
 #include "bench/measure/clip_driver.h"
 #include "bench/measure/machine.h"
 #include "bench/measure/subjects.h"
-#include "standin/paths.h"
 #include "standin/process_stats.h"
+#include "standin/temp_folder.h"
 
 namespace bench {
 namespace {
@@ -22,8 +22,8 @@ struct ChildFigures {
 };
 
 bool RunChild(const Options& o, int subject, ChildFigures& out, std::string& problem) {
-    standin::TempDir dir;
-    const std::string report = dir.File("memory.txt");
+    const standin::TempFolder folder;
+    const std::string report = folder.File("memory.txt");
     char exe[MAX_PATH];
     GetModuleFileNameA(nullptr, exe, sizeof exe);
     std::string command = "\"" + std::string(exe) + "\" --size " + std::to_string(o.clip.Width) +

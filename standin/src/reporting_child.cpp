@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "standin/child_report.h"
-#include "standin/paths.h"
+#include "standin/temp_folder.h"
 
 namespace standin {
 namespace {
@@ -107,8 +107,8 @@ void Parse(FatalRun& run) {
 FatalRun RunReportingChild(const std::string& exePath, const std::vector<std::string>& args,
                            DWORD timeoutMs) {
     FatalRun run;
-    TempDir dir;
-    const std::string report = dir.File("report.txt");
+    const TempFolder folder;
+    const std::string report = folder.File("report.txt");
     std::string command = "\"" + exePath + "\" \"" + report + "\"";
     for (const std::string& a : args) {
         command += " \"" + a + "\"";

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "standin/paths.h"
+#include "standin/temp_folder.h"
 
 namespace {
 
@@ -43,9 +44,10 @@ TEST(Paths, BuildTreeAndTemporaryDirectories) {
     std::string copied;
     std::string dir;
     {
-        standin::TempDir temp;
+        const standin::TempFolder temp;
         dir = temp.Path();
-        copied = temp.Copy(standin::BuildPath("bin/fatal_child.exe"), "tarvex.dll");
+        copied =
+            temp.Copy(standin::BuildPath("standin-fixtures/standin_fixture.dll"), "tarvex.dll");
         EXPECT_EQ(copied, temp.File("tarvex.dll"));
         EXPECT_TRUE(standin::FileExists(copied));
     }

@@ -5,37 +5,25 @@
 #include <thread>
 
 #include "body_fixture.h"
+#include "standin/temp_folder.h"
 
 namespace tarvex_test {
 namespace {
 
 using namespace tarvex;
 
-// tarvex.dll copied into a directory of its own as tarvex.dll and tarvex-2.dll.
+// tarvex.dll copied into a folder of its own as tarvex.dll and tarvex-2.dll.
 class CopyDir {
   public:
     CopyDir() {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        dir_ = std::string(temp) + "tarvex-copies-" + std::to_string(GetCurrentProcessId()) + "\\";
-        CreateDirectoryA(dir_.c_str(), nullptr);
-        for (const char* name : Names) {
-            CopyFileA(BodyPath("tarvex.dll").c_str(), Path(name).c_str(), FALSE);
+        for (const char* name : {"tarvex.dll", "tarvex-2.dll"}) {
+            folder_.Copy(BodyPath("tarvex.dll"), name);
         }
     }
-    ~CopyDir() {
-        for (const char* name : Names) {
-            DeleteFileA(Path(name).c_str());
-        }
-        RemoveDirectoryA(dir_.c_str());
-    }
-    CopyDir(const CopyDir&) = delete;
-    CopyDir& operator=(const CopyDir&) = delete;
-    std::string Path(const char* name) const { return dir_ + name; }
+    std::string Path(const char* name) const { return folder_.File(name); }
 
   private:
-    static constexpr const char* Names[] = {"tarvex.dll", "tarvex-2.dll"};
-    std::string dir_;
+    standin::TempFolder folder_;
 };
 
 class BodyCopies : public ::testing::Test {

@@ -1,7 +1,7 @@
 // Where the release tests find what only the release makes (the install
-// helper, the archives' files, the stand-ins the helper runs): every path is
-// taken relative to the directory of the running test program, so the tests
-// work in any build tree. The deliverables and the bodies: standin/paths.h.
+// helper, the archives' files, the stand-in for fc.exe the helper runs), in the
+// build tree the running test program belongs to. Every other path of the
+// build tree: standin/paths.h.
 #pragma once
 
 #include <string>
@@ -12,9 +12,6 @@ std::string InstallHelperPath(int workers);
 
 // The folder of the release archive with `workers` workers, as it unpacks.
 std::string UnpackedArchivePath(int workers);
-
-// The stand-in host's command.
-std::string StandinHostPath();
 
 // The directory holding the stand-in for fc.exe.
 std::string FcStandinDirectory();

@@ -8,10 +8,11 @@
 #include <string>
 
 #include "standin/paths.h"
+#include "standin/temp_folder.h"
 #include "tests/fixture/worker_counts.h"
 #include "tests/release/build_paths.h"
+#include "tests/release/folder_files.h"
 #include "tests/release/run_command.h"
-#include "tests/release/scratch_folder.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ CommandResult Helper(int workers, const std::string& switches, const std::string
 }
 
 CommandResult Host(const std::string& module, const std::string& directory) {
-    const std::string line = "\"" + StandinHostPath() + "\" \"" + module + "\" --frames 12";
+    const std::string line =
+        "\"" + standin::BuildPath("bin/standin_host.exe") + "\" \"" + module + "\" --frames 12";
     return RunCommand(line, directory);
 }
 
@@ -44,29 +46,29 @@ class FromArchive : public testing::TestWithParam<int> {};
 
 TEST_P(FromArchive, InstallsAWorkingPluginAndUninstallsIt) {
     const int workers = GetParam();
-    ScratchFolder folder("brennik host plug-ins (x86)");
+    const standin::TempFolder folder("brennik host plug-ins (x86)");
     const std::string body = ReadFileBytes(standin::BodyPath("tarvex.dll"));
     ASSERT_FALSE(body.empty());
-    folder.Write("tarvex.dll", body);
-    const CommandResult alone = Host(folder.path() + "\\tarvex.dll", folder.path());
+    WriteDatedLongAgo(folder.File("tarvex.dll"), body);
+    const CommandResult alone = Host(folder.Path() + "\\tarvex.dll", folder.Path());
     ASSERT_TRUE(alone.started);
     const std::string expected = FrameLines(alone.output);
     ASSERT_NE(expected.find("frame   11 result"), std::string::npos) << alone.output;
 
-    const CommandResult install = Helper(workers, "/install /nopause", folder.path());
+    const CommandResult install = Helper(workers, "/install /nopause", folder.Path());
     ASSERT_TRUE(install.started);
     ASSERT_EQ(install.exitCode, 0u) << install.output;
 
-    const CommandResult host = Host(folder.path() + "\\Brennik.auf", folder.path());
+    const CommandResult host = Host(folder.Path() + "\\Brennik.auf", folder.Path());
     ASSERT_TRUE(host.started);
     EXPECT_EQ(FrameLines(host.output), expected) << host.output;
     // The plug-in ran to the host's exit call: no fatal error ended it.
     EXPECT_NE(host.output.find("\nexit "), std::string::npos) << host.output;
 
-    const CommandResult uninstall = Helper(workers, "/uninstall /nopause", folder.path());
+    const CommandResult uninstall = Helper(workers, "/uninstall /nopause", folder.Path());
     ASSERT_TRUE(uninstall.started);
     EXPECT_EQ(uninstall.exitCode, 0u) << uninstall.output;
-    const auto left = folder.Snapshot();
+    const auto left = Snapshot(folder.Path());
     ASSERT_EQ(left.size(), 1u) << uninstall.output;
     EXPECT_TRUE(left.count("tarvex.dll") == 1 && left.at("tarvex.dll").bytes == body);
 }

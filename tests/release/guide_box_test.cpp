@@ -7,7 +7,7 @@
 #include "standin/fatal_texts.h"
 #include "tests/release/build_paths.h"
 #include "tests/release/code_page.h"
-#include "tests/release/scratch_folder.h"
+#include "tests/release/folder_files.h"
 
 namespace {
 

@@ -21,11 +21,12 @@
 #include <vector>
 
 #include "standin/paths.h"
+#include "standin/temp_folder.h"
 #include "tests/fixture/worker_counts.h"
 #include "tests/release/build_paths.h"
 #include "tests/release/code_page.h"
+#include "tests/release/folder_files.h"
 #include "tests/release/run_command.h"
-#include "tests/release/scratch_folder.h"
 
 namespace {
 
@@ -247,11 +248,11 @@ std::string EnvironmentVariable(const char* name) {
 
 // The plug-in folder of a case: its last name Japanese, or ASCII with the
 // characters that break careless batch files.
-std::unique_ptr<ScratchFolder> PluginFolder(bool japanese) {
+std::unique_ptr<standin::TempFolder> PluginFolder(bool japanese) {
     if (japanese) {
-        return std::make_unique<ScratchFolder>(JapaneseParent, JapaneseLastName);
+        return std::make_unique<standin::TempFolder>(JapaneseParent, JapaneseLastName);
     }
-    return std::make_unique<ScratchFolder>("brennik plug-ins (x86) & !");
+    return std::make_unique<standin::TempFolder>("brennik plug-ins (x86) & !");
 }
 
 class InstallHelper : public testing::TestWithParam<HelperCase> {};
@@ -265,76 +266,76 @@ TEST_P(InstallHelper, DoesWhatItSaysAndNothingElse) {
     const std::string plugin = ReadFileBytes(standin::DeliverablePath(c.workers));
     ASSERT_FALSE(helper.empty() || plugin.empty());
 
-    const std::unique_ptr<ScratchFolder> plugins = PluginFolder(c.japaneseFolder);
-    const ScratchFolder& folder = *plugins;
+    const std::unique_ptr<standin::TempFolder> plugins = PluginFolder(c.japaneseFolder);
+    const standin::TempFolder& folder = *plugins;
     // Wine keeps a Japanese file name only where the system has a Japanese
     // locale for its file names (tools/setup.sh makes one).
-    ASSERT_EQ(GetFileAttributesA(folder.path().c_str()),
+    ASSERT_EQ(GetFileAttributesA(folder.Path().c_str()),
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY))
-        << folder.path() << " could not be made";
-    ScratchFolder unpacked("Brennik archive & (w)");
-    ScratchFolder log("brennik fc log");
+        << folder.Path() << " could not be made";
+    const standin::TempFolder unpacked("Brennik archive & (w)");
+    const standin::TempFolder log("brennik fc log");
     const std::string body = BodyBytes();
     if (c.start == Start::InUnpackedArchive || (c.layout & ArchiveFiles)) {
         // Another build's archive when it is dropped, the helper's own when it
         // is double-clicked there.
         const int archive = c.start == Start::InUnpackedArchive ? c.workers : MostWorkers();
-        ASSERT_TRUE(folder.CopyFilesFrom(UnpackedArchivePath(archive)));
+        ASSERT_TRUE(CopyFiles(UnpackedArchivePath(archive), folder.Path()));
     }
     if (c.layout & Body) {
-        folder.Write("tarvex.dll", body);
+        WriteDatedLongAgo(folder.File("tarvex.dll"), body);
     }
     if (c.layout & DoubledBody) {
-        folder.Write("tarvex.dll.dll", body);
+        WriteDatedLongAgo(folder.File("tarvex.dll.dll"), body);
     }
     if (c.layout & OldPlugin) {
-        folder.Write("Brennik.auf", "an older Brennik");
+        WriteDatedLongAgo(folder.File("Brennik.auf"), "an older Brennik");
     }
     if (c.layout & CopyIsFolder) {
         folder.MakeFolder("tarvex-3.dll");
     }
     if (c.layout & DoubledCopy) {
-        folder.Write("tarvex-2.dll.dll", body);
+        WriteDatedLongAgo(folder.File("tarvex-2.dll.dll"), body);
     }
     if (c.layout & UnusedCopy) {
-        folder.Write("tarvex-4.dll", "copy of an older body");
+        WriteDatedLongAgo(folder.File("tarvex-4.dll"), "copy of an older body");
     }
     if (c.layout & OldCopy) {
-        folder.Write("tarvex-2.dll", "copy of an older body");
+        WriteDatedLongAgo(folder.File("tarvex-2.dll"), "copy of an older body");
     }
-    folder.Write(CopyName(MostWorkers() + 1), "not a copy any build loads");
-    folder.Write("notes.txt", "the user's own file");
+    WriteDatedLongAgo(folder.File(CopyName(MostWorkers() + 1)), "not a copy any build loads");
+    WriteDatedLongAgo(folder.File("notes.txt"), "the user's own file");
 
     std::string line = "cmd.exe /s /c \"\"";
     if (c.start == Start::InPluginFolder || c.start == Start::InUnpackedArchive) {
         if (c.start == Start::InPluginFolder) {
-            folder.Write("install-copies.cmd", helper);
+            WriteDatedLongAgo(folder.File("install-copies.cmd"), helper);
         }
-        line += folder.path() + "\\install-copies.cmd\" " + c.switches;
+        line += folder.Path() + "\\install-copies.cmd\" " + c.switches;
     } else {
-        unpacked.Write("install-copies.cmd", helper);
-        unpacked.Write("Brennik.auf", plugin);
-        line += unpacked.path() + "\\install-copies.cmd\" " + c.switches;
+        WriteDatedLongAgo(unpacked.File("install-copies.cmd"), helper);
+        WriteDatedLongAgo(unpacked.File("Brennik.auf"), plugin);
+        line += unpacked.Path() + "\\install-copies.cmd\" " + c.switches;
         if (c.start == Start::DropFolder || c.start == Start::TwoFolders) {
-            line += " \"" + folder.path() + "\"";
+            line += " \"" + folder.Path() + "\"";
         }
         if (c.start == Start::DropFile) {
-            line += " \"" + folder.path() + "\\tarvex.dll\"";
+            line += " \"" + folder.Path() + "\\tarvex.dll\"";
         }
         if (c.start == Start::MissingFolder || c.start == Start::TwoFolders) {
-            line += " \"" + folder.path() + " gone\"";
+            line += " \"" + folder.Path() + " gone\"";
         }
     }
     line += "\"";
-    const std::map<std::string, FileState> before = folder.Snapshot();
-    const std::map<std::string, FileState> archiveBefore = unpacked.Snapshot();
+    const std::map<std::string, FileState> before = Snapshot(folder.Path());
+    const std::map<std::string, FileState> archiveBefore = Snapshot(unpacked.Path());
 
-    const std::string fcLog = log.path() + "\\fc.log";
+    const std::string fcLog = log.Path() + "\\fc.log";
     const ScopedVariable path("PATH", FcStandinDirectory() + ";" + EnvironmentVariable("PATH"));
     const ScopedVariable logName("BRENNIK_FC_LOG", fcLog);
     // Started from somewhere else, so that the helper's folder and not the
     // current one is what counts.
-    const CommandResult run = RunCommand(line, log.path(), c.typed);
+    const CommandResult run = RunCommand(line, log.Path(), c.typed);
     ASSERT_TRUE(run.started) << line;
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     EXPECT_NE(run.output.find(c.japanese), std::string::npos) << c.japanese << "\n" << run.output;
@@ -372,7 +373,7 @@ TEST_P(InstallHelper, DoesWhatItSaysAndNothingElse) {
                 break;  // the helper stops at the copy it cannot check
             }
             expected[CopyName(k)].bytes = body;
-            compared += folder.path() + "\\tarvex.dll|" + folder.path() + "\\" + CopyName(k) + "\n";
+            compared += folder.Path() + "\\tarvex.dll|" + folder.Path() + "\\" + CopyName(k) + "\n";
         }
     }
     if (c.outcome == Outcome::Uninstalled) {
@@ -381,7 +382,7 @@ TEST_P(InstallHelper, DoesWhatItSaysAndNothingElse) {
             expected.erase(CopyName(k));
         }
     }
-    std::map<std::string, FileState> after = folder.Snapshot();
+    std::map<std::string, FileState> after = Snapshot(folder.Path());
     ASSERT_EQ(after.size(), expected.size()) << run.output;
     for (const auto& [name, state] : expected) {
         ASSERT_EQ(after.count(name), 1u) << name << " is gone\n" << run.output;
@@ -392,7 +393,7 @@ TEST_P(InstallHelper, DoesWhatItSaysAndNothingElse) {
         }
     }
     // The unpacked archive is only ever read.
-    EXPECT_TRUE(unpacked.Snapshot() == archiveBefore);
+    EXPECT_TRUE(Snapshot(unpacked.Path()) == archiveBefore);
     // Each copy made was compared byte for byte with tarvex.dll, once.
     EXPECT_EQ(ReadFileBytes(fcLog), compared);
 }
@@ -416,11 +417,11 @@ std::string CopyRange(int last, const char* and_, const char* to) {
 
 TEST_P(InstallHelperMenu, NamesExactlyTheCopiesOfItsBuild) {
     const int workers = GetParam();
-    ScratchFolder folder("brennik menu");
-    folder.Write("install-copies.cmd", ReadFileBytes(InstallHelperPath(workers)));
+    const standin::TempFolder folder("brennik menu");
+    WriteDatedLongAgo(folder.File("install-copies.cmd"), ReadFileBytes(InstallHelperPath(workers)));
     const std::string line =
-        "cmd.exe /s /c \"\"" + folder.path() + "\\install-copies.cmd\" /nopause\"";
-    const CommandResult run = RunCommand(line, folder.path());
+        "cmd.exe /s /c \"\"" + folder.Path() + "\\install-copies.cmd\" /nopause\"";
+    const CommandResult run = RunCommand(line, folder.Path());
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exitCode, 4u) << run.output;
     const std::string lines[] = {
@@ -445,15 +446,15 @@ INSTANTIATE_TEST_SUITE_P(Builds, InstallHelperMenu, fixture::AllWorkerCounts(),
 // otherwise it waits for a key with cmd.exe's own prompt, which ends without a
 // line break (here the key is the end of the input, so it returns at once).
 TEST(InstallHelperEnd, WaitsForAKeyUnlessToldNotTo) {
-    ScratchFolder folder("brennik pause");
-    folder.Write("tarvex.dll", BodyBytes());
-    folder.Write("Brennik.auf", "plug-in");
-    folder.Write("install-copies.cmd", ReadFileBytes(InstallHelperPath(2)));
+    const standin::TempFolder folder("brennik pause");
+    WriteDatedLongAgo(folder.File("tarvex.dll"), BodyBytes());
+    WriteDatedLongAgo(folder.File("Brennik.auf"), "plug-in");
+    WriteDatedLongAgo(folder.File("install-copies.cmd"), ReadFileBytes(InstallHelperPath(2)));
     for (const bool pause : {false, true}) {
-        const std::string line = "cmd.exe /s /c \"\"" + folder.path() + "\\install-copies.cmd\" " +
+        const std::string line = "cmd.exe /s /c \"\"" + folder.Path() + "\\install-copies.cmd\" " +
                                  (pause ? "/install" : "/install /nopause") + "\"";
         // The answer is for a test build's question; any other build reads none.
-        const CommandResult run = RunCommand(line, folder.path(), "1\r\n");
+        const CommandResult run = RunCommand(line, folder.Path(), "1\r\n");
         ASSERT_TRUE(run.started);
         EXPECT_EQ(run.exitCode, 0u) << run.output;
         const std::string lastMessage = "Start the host now.\r\n\r\n";
@@ -552,21 +553,21 @@ TEST(InstallHelperText, GuidesQuoteWhatItSays) {
 
 // The stand-in compares as fc /b does, so the helper's check is a real one.
 TEST(FcStandin, AnswersLikeFcBinary) {
-    ScratchFolder folder("brennik fc");
-    folder.Write("a.bin", BodyBytes());
-    folder.Write("same.bin", BodyBytes());
+    const standin::TempFolder folder("brennik fc");
+    WriteDatedLongAgo(folder.File("a.bin"), BodyBytes());
+    WriteDatedLongAgo(folder.File("same.bin"), BodyBytes());
     std::string changed = BodyBytes();
     changed[changed.size() / 2] ^= 1;
-    folder.Write("changed.bin", changed);
-    folder.Write("short.bin", BodyBytes().substr(1));
+    WriteDatedLongAgo(folder.File("changed.bin"), changed);
+    WriteDatedLongAgo(folder.File("short.bin"), BodyBytes().substr(1));
     const struct {
         const char* other;
         unsigned long exitCode;
     } comparisons[] = {{"same.bin", 0}, {"changed.bin", 1}, {"short.bin", 1}, {"missing.bin", 2}};
     for (const auto& comparison : comparisons) {
-        const std::string line = "\"" + FcStandinDirectory() + "\\fc.exe\" /b \"" + folder.path() +
-                                 "\\a.bin\" \"" + folder.path() + "\\" + comparison.other + "\"";
-        const CommandResult run = RunCommand(line, folder.path());
+        const std::string line = "\"" + FcStandinDirectory() + "\\fc.exe\" /b \"" + folder.Path() +
+                                 "\\a.bin\" \"" + folder.Path() + "\\" + comparison.other + "\"";
+        const CommandResult run = RunCommand(line, folder.Path());
         ASSERT_TRUE(run.started) << line;
         EXPECT_EQ(run.exitCode, comparison.exitCode) << comparison.other << ": " << run.output;
     }

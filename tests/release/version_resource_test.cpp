@@ -9,7 +9,7 @@
 #include "standin/paths.h"
 #include "tests/fixture/worker_counts.h"
 #include "tests/release/build_paths.h"
-#include "tests/release/scratch_folder.h"
+#include "tests/release/folder_files.h"
 
 namespace {
 

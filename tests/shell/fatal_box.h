@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "standin/fatal_run.h"
+#include "standin/child_report.h"
 
 namespace fixture {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "standin/fatal_run.h"
 #include "standin/fatal_texts.h"
+#include "tests/child/run_fatal_child.h"
 #include "tests/fixture/session.h"
 #include "tests/fixture/worker_counts.h"
 #include "tests/shell/fatal_box.h"
@@ -36,7 +36,7 @@ TEST_P(MainBodyFatal, ShowsTheCodeOfTheFailureAndEnds) {
                                            c.code, standin::LoaderMessageText(
                                                        "tarvex.dll", rig.BodyPath(), c.loaderError))
                                      : standin::FatalMessage(c.code);
-        const standin::FatalRun run = standin::RunFatalChild(rig.PluginPath(), "gettable");
+        const standin::FatalRun run = fixture::RunFatalChild(rig.PluginPath(), {"unload"});
         fixture::ExpectFatalBox(run, text, "Brennik.auf");
         EXPECT_TRUE(run.boxOnMainThread);
     }
@@ -80,7 +80,7 @@ TEST_P(BodyDirectory, BodiesComeFromThePluginsDirectoryWhateverTheCurrentOne) {
         {
             CurrentDirectory inOther(other.Path());
             // init loads the numbered copies too, exit lets them go again.
-            run = standin::RunFatalChild(rig.PluginPath(), "exit");
+            run = fixture::RunFatalChild(rig.PluginPath(), {"init", "exit", "unload"});
         }
         if (c.fatal) {
             fixture::ExpectFatalBox(run, standin::FatalMessage(2894), "Brennik.auf");

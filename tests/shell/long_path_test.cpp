@@ -7,9 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "standin/fatal_run.h"
 #include "standin/fatal_texts.h"
 #include "standin/paths.h"
+#include "standin/temp_folder.h"
+#include "tests/child/run_fatal_child.h"
 #include "tests/fixture/worker_counts.h"
 #include "tests/shell/deep_directory.h"
 #include "tests/shell/fatal_box.h"
@@ -47,15 +48,15 @@ TEST_P(LongPath, BodyPathLimitAndTheMessagesAroundIt) {
                                   LongPathCase{2047, "B.auf", Outcome::PathTooLong},
                                   LongPathCase{2047, "Brennik.auf", Outcome::OwnPathCut}}) {
         SCOPED_TRACE(std::to_string(c.bodyPathLength) + " " + c.plugin);
-        standin::TempDir base;
-        fixture::DeepDirectory dir(base.Path(), c.bodyPathLength - std::strlen(BodyName) - 1);
+        const standin::TempFolder base;
+        const fixture::DeepDirectory dir(base, c.bodyPathLength - std::strlen(BodyName) - 1);
         ASSERT_TRUE(dir.Ready());
         const std::string plugin = dir.Copy(standin::RigPath(GetParam(), "Brennik.auf"), c.plugin);
         const std::string body = dir.Copy(standin::BodyPath(BodyName), BodyName);
         ASSERT_FALSE(plugin.empty() || body.empty());
         ASSERT_EQ(body.size(), c.bodyPathLength);
 
-        const standin::FatalRun run = standin::RunFatalChild(plugin, "gettable");
+        const standin::FatalRun run = fixture::RunFatalChild(plugin, {"unload"});
         switch (c.outcome) {
             case Outcome::LoadRefused: {
                 const DWORD error = LoadErrorOf(body);

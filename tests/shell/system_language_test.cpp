@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <string>
 
-#include "standin/fatal_run.h"
 #include "standin/fatal_texts.h"
+#include "tests/child/run_fatal_child.h"
 #include "tests/fixture/session.h"
 #include "tests/fixture/worker_counts.h"
 #include "tests/shell/fatal_box.h"
@@ -32,7 +32,7 @@ TEST_P(SystemLanguage, LoaderBoxGivesTheSystemsTextInTheUsersLanguage) {
     ASSERT_TRUE(rig.Ready());
     const std::string text = standin::FatalMessageWithText(
         2670, standin::LoaderMessageText("tarvex.dll", rig.BodyPath(), ERROR_MOD_NOT_FOUND));
-    const standin::FatalRun run = standin::RunFatalChild(rig.PluginPath(), "gettable");
+    const standin::FatalRun run = fixture::RunFatalChild(rig.PluginPath(), {"unload"});
     fixture::ExpectFatalBox(run, text, "Brennik.auf");
 }
 

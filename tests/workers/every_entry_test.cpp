@@ -19,8 +19,8 @@
 
 #include "standin/host.h"
 #include "testbody/tarvex_controls.h"
+#include "tests/child/run_fatal_child.h"
 #include "tests/fixture/worker_counts.h"
-#include "tests/workers/child_run.h"
 
 namespace fixture {
 namespace {
@@ -199,15 +199,14 @@ TEST_P(EveryEntry, EachFramesCallsReachTheHostAsTheBodyAlonesOnTheHostsThread) {
     const Seen alone = SeenByBodyAlone(frames);
     ASSERT_EQ(alone.frames.size(), static_cast<size_t>(frames));
 
-    std::vector<std::string> steps = {standin::RigPath(workers, "Brennik.auf"),
-                                      "frames=" + std::to_string(frames),
+    std::vector<std::string> steps = {"frames=" + std::to_string(frames),
                                       "set=" + std::to_string(ValueEveryEntry) + ":1", "init"};
     for (int32_t f = 0; f < frames; ++f) {
         steps.push_back("process=" + std::to_string(f));
     }
     steps.push_back("log");
     steps.push_back("bodies");
-    const standin::FatalRun run = RunChild("workers_plugin_child.exe", steps);
+    const standin::FatalRun run = RunFatalChild(standin::RigPath(workers, "Brennik.auf"), steps);
     ASSERT_TRUE(run.started) << run.error;
     ASSERT_FALSE(run.timedOut) << "hung in step " << run.lastStep;
     ASSERT_FALSE(run.boxShown) << "a fatal box in step " << run.lastStep << ": " << run.report;

@@ -9,9 +9,9 @@
 #include "standin/fatal_texts.h"
 #include "standin/paths.h"
 #include "testbody/tarvex_controls.h"
+#include "tests/child/run_fatal_child.h"
 #include "tests/fixture/session.h"
 #include "tests/fixture/worker_counts.h"
-#include "tests/workers/child_run.h"
 
 namespace fixture {
 namespace {
@@ -24,9 +24,8 @@ using standin::FatalMessageWithText;
 using standin::FatalRun;
 using standin::LoaderMessageText;
 
-FatalRun RunPlugin(const std::string& directory, std::vector<std::string> steps) {
-    steps.insert(steps.begin(), directory + "\\Brennik.auf");
-    return RunChild("workers_plugin_child.exe", steps);
+FatalRun RunPlugin(const std::string& directory, const std::vector<std::string>& steps) {
+    return RunFatalChild(directory + "\\Brennik.auf", steps);
 }
 
 // Keeps only the first `bytes` bytes of the file.
@@ -274,26 +273,26 @@ TEST_P(PluginFatal, ChildRunsTheStepsToTheirEndWithoutAFault) {
 INSTANTIATE_TEST_SUITE_P(Deliverables, PluginFatal, fixture::AllWorkerCounts(),
                          fixture::WorkersName);
 
-// The workers' own faults, in a child linked with the plug-in's objects.
+// The workers' own faults, in the child on the plug-in's objects linked into it.
 TEST(CoreFatal, WorkerFaultsEndTheProcess) {
     struct Case {
-        std::vector<std::string> args;
+        const char* step;
         int code;
     };
     const std::vector<Case> cases = {
-        {{"command", "1"}, FatalCommandIsRequest}, {{"command", "10"}, FatalUnknownCommand},
-        {{"command", "6"}, FatalUnknownCommand},   {{"command", "7"}, FatalUnknownCommand},
-        {{"command", "8"}, FatalUnknownCommand},   {{"command", "9"}, FatalUnknownCommand},
-        {{"command", "99"}, FatalUnknownCommand},  {{"command", "-1"}, FatalUnknownCommand},
-        {{"answer", "0"}, FatalCallAnswer},        {{"answer", "2"}, FatalCallAnswer},
-        {{"answer", "5"}, FatalCallAnswer},        {{"message", "7"}, FatalUnknownMessage},
-        {{"message", "0"}, FatalUnknownMessage},   {{"closed-event"}, FatalWaitFailed},
-        {{"no-event"}, FatalEventCreate},          {{"no-thread"}, FatalThreadStart},
+        {"command=1", FatalCommandIsRequest}, {"command=10", FatalUnknownCommand},
+        {"command=6", FatalUnknownCommand},   {"command=7", FatalUnknownCommand},
+        {"command=8", FatalUnknownCommand},   {"command=9", FatalUnknownCommand},
+        {"command=99", FatalUnknownCommand},  {"command=-1", FatalUnknownCommand},
+        {"answer=0", FatalCallAnswer},        {"answer=2", FatalCallAnswer},
+        {"answer=5", FatalCallAnswer},        {"message=7", FatalUnknownMessage},
+        {"message=0", FatalUnknownMessage},   {"closed-event", FatalWaitFailed},
+        {"no-event", FatalEventCreate},       {"no-thread", FatalThreadStart},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
-        const FatalRun run = RunChild("workers_core_child.exe", c.args);
-        ExpectFatalEnd(run, FatalMessage(c.code), "workers_core_child.exe");
+        SCOPED_TRACE(c.step);
+        const FatalRun run = RunFatalChild({c.step});
+        ExpectFatalEnd(run, FatalMessage(c.code), "fatal_child.exe");
     }
 }
 

@@ -1,11 +1,10 @@
-// The fatal-error harness: what the child reports must be what the module
-// showed, byte for byte, from whichever thread it failed on.
-#include "standin/fatal_run.h"
-
+// The fatal child: what it reports must be what the module showed, byte for
+// byte, from whichever thread it failed on.
 #include <gtest/gtest.h>
 
 #include "standin/paths.h"
 #include "standin/tests/fixture_body.h"
+#include "tests/child/run_fatal_child.h"
 
 namespace {
 
@@ -15,14 +14,14 @@ std::string FixturePath() {
 
 TEST(FatalRun, ReportsTheBoxAndTheExitCode) {
     struct Case {
-        const char* scenario;
-        std::vector<std::string> args;
+        const char* what;
+        std::vector<std::string> steps;
         bool onMainThread;
     };
-    for (const Case& c :
-         {Case{"init", {"set=0:1"}, true}, Case{"process", {"set=0:2", "frames=2"}, false}}) {
-        SCOPED_TRACE(c.scenario);
-        const standin::FatalRun run = standin::RunFatalChild(FixturePath(), c.scenario, c.args);
+    for (const Case& c : {Case{"init", {"set=0:1", "init"}, true},
+                          Case{"process", {"set=0:2", "init", "process=2"}, false}}) {
+        SCOPED_TRACE(c.what);
+        const standin::FatalRun run = fixture::RunFatalChild(FixturePath(), c.steps);
         ASSERT_TRUE(run.started);
         EXPECT_FALSE(run.timedOut);
         ASSERT_TRUE(run.boxShown) << run.report;
@@ -40,7 +39,8 @@ TEST(FatalRun, ReportsTheBoxAndTheExitCode) {
 }
 
 TEST(FatalRun, ScenarioWithoutFailureEndsNormally) {
-    const standin::FatalRun run = standin::RunFatalChild(FixturePath(), "full", {"frames=0,1"});
+    const standin::FatalRun run = fixture::RunFatalChild(
+        FixturePath(), {"init", "process=0", "process=1", "update=0", "exit", "unload"});
     EXPECT_FALSE(run.boxShown);
     EXPECT_TRUE(run.noFatal) << run.report;
     EXPECT_EQ(run.lastStep, "unload");
@@ -48,11 +48,14 @@ TEST(FatalRun, ScenarioWithoutFailureEndsNormally) {
 }
 
 TEST(FatalRun, ChildComplainsAboutWhatItCannotRun) {
-    for (const char* scenario : {"no-such-scenario", "init"}) {
-        const std::string module = std::string(scenario) == "init"
-                                       ? standin::BuildPath("standin-fixtures/absent.dll")
-                                       : FixturePath();
-        const standin::FatalRun run = standin::RunFatalChild(module, scenario);
+    struct Case {
+        std::string module;
+        const char* step;
+    };
+    for (const Case& c : {Case{FixturePath(), "no-such-step"},
+                          Case{standin::BuildPath("standin-fixtures/absent.dll"), "init"}}) {
+        SCOPED_TRACE(c.step);
+        const standin::FatalRun run = fixture::RunFatalChild(c.module, {c.step});
         EXPECT_EQ(run.exitCode, standin::ChildErrorExit) << run.report;
         EXPECT_FALSE(run.error.empty());
     }

@@ -1,19 +1,7 @@
-// Child process for the fatal errors of the workers' own parts that no body
-// can provoke through a deliverable. Linked with the plug-in's objects, so
-// the failing code is this executable's: its own MessageBoxA and ExitProcess
-// imports are recorded, and the caption is this file's name.
-//
-//   workers_core_child <report> <scenario> [argument]
-//
-//   command C       a worker receives C as a command
-//   answer C        a worker's carried service call is answered with code C
-//   message C       a worker of a parallel step sends C, neither a completion nor a call
-//   closed-event    the host waits on a worker event that was closed
-//   no-event        the system makes no event
-//   no-thread       the run time starts no thread
+#include "tests/child/object_steps.h"
+
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,10 +12,11 @@
 #include "standin/frame_info.h"
 #include "standin/import_patch.h"
 #include "standin/service_table.h"
-#include "tests/workers/child_run.h"
+#include "tests/child/child_patience.h"
 #include "workers/channel_code.h"
 #include "workers/frame_worker.h"
 
+namespace fixture {
 namespace {
 
 using standin::ReportError;
@@ -66,7 +55,7 @@ class Idle : public CommandHandler {
 
 // Waits for the worker's next message; its arrival means nothing ended the process.
 void AwaitWorker(WorkerChannel& channel) {
-    if (WaitForSingleObject(channel.hostEvent.get(), fixture::ChildPatienceMs) == WAIT_OBJECT_0) {
+    if (WaitForSingleObject(channel.hostEvent.get(), ChildPatienceMs) == WAIT_OBJECT_0) {
         standin::ReportLine("worker answered code " + std::to_string(channel.toHost.code));
     } else {
         standin::ReportLine("worker silent");
@@ -111,52 +100,53 @@ void PatchOwn(const char* dll, const char* function, void* replacement) {
     }
 }
 
-void Run(const std::string& scenario, const std::string& argument) {
-    const int n = std::atoi(argument.c_str());
-    if (scenario == "command") {
+void RecordOwnFatalEnds() {
+    static bool recorded = false;
+    if (!recorded && !standin::InstallFatalRecorders(GetModuleHandleA(nullptr))) {
+        ReportError("cannot record this program's MessageBoxA and ExitProcess");
+    }
+    recorded = true;
+}
+
+}  // namespace
+
+bool RunObjectStep(const ChildStep& step) {
+    const std::string& key = step.key;
+    if (key != "command" && key != "answer" && key != "message" && key != "closed-event" &&
+        key != "no-event" && key != "no-thread") {
+        return false;
+    }
+    RecordOwnFatalEnds();
+    if (key == "command") {
         auto* worker = new FrameWorker();
         worker->channel.Start(worker);
-        worker->channel.PostToWorker(n, 0);
+        worker->channel.PostToWorker(step.Number(0), 0);
         AwaitWorker(worker->channel);
-    } else if (scenario == "answer") {
+    } else if (key == "answer") {
         auto* worker = new FrameWorker();
         worker->channel.Start(new CallOnCommand(*worker));
         worker->channel.PostToWorker(CodeProcess, 0);
         worker->channel.WaitAtHost();
         standin::ReportLine("call code " + std::to_string(worker->channel.toHost.code));
-        worker->channel.PostToWorker(n, 0);
+        worker->channel.PostToWorker(step.Number(0), 0);
         AwaitWorker(worker->channel);
-    } else if (scenario == "message") {
-        RunStepWhoseWorkerSends(n);
-    } else if (scenario == "closed-event") {
+    } else if (key == "message") {
+        RunStepWhoseWorkerSends(step.Number(0));
+    } else if (key == "closed-event") {
         auto* channel = new WorkerChannel();
         channel->Start(new Idle());
         CloseHandle(channel->hostEvent.get());
         channel->WaitAtHost();
-    } else if (scenario == "no-event" || scenario == "no-thread") {
-        if (scenario == "no-event") {
+    } else {
+        if (key == "no-event") {
             PatchOwn("kernel32.dll", "CreateEventA", reinterpret_cast<void*>(&NoEvent));
         } else {
             PatchOwn("msvcrt.dll", "_beginthreadex", reinterpret_cast<void*>(&NoThread));
         }
         auto* channel = new WorkerChannel();
         channel->Start(new Idle());
-    } else {
-        ReportError("unknown scenario " + scenario);
     }
+    return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 3 || !standin::OpenReport(argv[1])) {
-        return static_cast<int>(standin::ChildErrorExit);
-    }
-    if (!standin::InstallFatalRecorders(GetModuleHandleA(nullptr))) {
-        ReportError("cannot patch this executable's imports");
-    }
-    const std::string scenario = argv[2];
-    standin::ReportStep(scenario);
-    Run(scenario, argc > 3 ? argv[3] : "");
-    standin::ReportDone();
-}
+}  // namespace fixture
