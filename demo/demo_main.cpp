@@ -1,8 +1,9 @@
 // brennik_demo: plays a clip through the test body alone and through each
 // deliverable in the stand-in host, in rounds, beside the machine's own limit;
 // proves every output frame identical to the body alone's, byte for byte; and
-// leaves a picture that explains a frame and a speedup chart in one folder.
-// --help lists the options with their defaults.
+// leaves a picture that explains a frame, a speedup chart and report.txt (all
+// it printed, as printed) in one folder. --help lists the options with their
+// defaults.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -13,16 +14,20 @@
 
 #include "bench/measure/machine.h"
 #include "bench/measure/picture_source.h"
+#include "bench/measure/stopwatch.h"
 #include "bench/measure/subjects.h"
 #include "bench/measure/warmed_run.h"
 #include "demo/bmp_file.h"
 #include "demo/demo_body.h"
 #include "demo/demo_settings.h"
 #include "demo/identity_check.h"
+#include "demo/machine_lines.h"
+#include "demo/report.h"
 #include "demo/results_table.h"
 #include "demo/side_by_side.h"
 #include "demo/speedup_chart.h"
 #include "demo/timed_rounds.h"
+#include "demo/user_path.h"
 
 namespace {
 
@@ -46,8 +51,8 @@ std::string Trimmed(std::string line) {
 }
 
 void PrintIdentity(const std::vector<measure::Subject>& subjects,
-                   const std::vector<IdentityPass>& passes) {
-    std::printf(
+                   const std::vector<IdentityPass>& passes, demo::Report& report) {
+    report.Say(
         "\nIdentity, byte for byte: the body alone and each deliverable loaded side by side,\n"
         "every frame played through all of them, and all %u bytes of pixels of each\n"
         "deliverable's output frame compared with the body alone's output of that frame;\n"
@@ -57,7 +62,7 @@ void PrintIdentity(const std::vector<measure::Subject>& subjects,
     for (const IdentityPass& p : passes) {
         head += Cell(p.mode);
     }
-    std::printf("%s\n", Trimmed(head).c_str());
+    report.Say("%s\n", Trimmed(head).c_str());
     int32_t compared = 0;
     bool all = true;
     for (size_t i = 1; i < subjects.size(); ++i) {
@@ -70,7 +75,7 @@ void PrintIdentity(const std::vector<measure::Subject>& subjects,
                           p.id.deliverables[i - 1].identicalFrames, p.id.framesPerSubject);
             line += Cell(cell);
         }
-        std::printf("%s\n", Trimmed(line).c_str());
+        report.Say("%s\n", Trimmed(line).c_str());
     }
     for (const IdentityPass& p : passes) {
         compared += p.id.FramesCompared();
@@ -78,16 +83,16 @@ void PrintIdentity(const std::vector<measure::Subject>& subjects,
         for (size_t i = 1; i < subjects.size(); ++i) {
             const std::string& d = p.id.deliverables[i - 1].firstDifference;
             if (!d.empty()) {
-                std::printf("%s, %s: first difference at %s\n", subjects[i].label.c_str(), p.mode,
-                            d.c_str());
+                report.Say("%s, %s: first difference at %s\n", subjects[i].label.c_str(), p.mode,
+                           d.c_str());
             }
         }
     }
-    std::printf("%d frames compared in full: %s\n", compared,
-                all ? "all identical" : "NOT ALL IDENTICAL");
+    report.Say("%d frames compared in full: %s\n", compared,
+               all ? "all identical" : "NOT ALL IDENTICAL");
     for (const IdentityPass& p : passes) {
-        std::printf("checksum of the body alone's %d frames, %s: %016llx\n", p.id.framesPerSubject,
-                    p.mode, static_cast<unsigned long long>(p.id.referenceChecksum));
+        report.Say("checksum of the body alone's %d frames, %s: %016llx\n", p.id.framesPerSubject,
+                   p.mode, static_cast<unsigned long long>(p.id.referenceChecksum));
     }
 }
 
@@ -150,11 +155,25 @@ bool WritePictures(const demo::Settings& s, const std::vector<measure::Subject>&
     return ok;
 }
 
+// "2 min 5 s", or "41.3 s" under a minute.
+std::string Duration(double seconds) {
+    char text[32];
+    if (seconds < 60) {
+        std::snprintf(text, sizeof text, "%.1f s", seconds);
+    } else {
+        const int whole = static_cast<int>(seconds + 0.5);
+        std::snprintf(text, sizeof text, "%d min %d s", whole / 60, whole % 60);
+    }
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Plain line ends, also when the output goes to a file or a pipe.
+    // Plain line ends, also when the output goes to a file or a pipe: the
+    // terminal then gets the very bytes report.txt holds.
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     demo::Settings s;
     switch (demo::ParseSettings(argc, argv, s)) {
         case demo::Parsed::Help:
@@ -164,10 +183,21 @@ int main(int argc, char** argv) {
         case demo::Parsed::Run:
             break;
     }
+    const measure::Stopwatch whole;
+    demo::MakeFolder(s.outWindows);
+    demo::Report report(s.outWindows + "\\report.txt");
     const int cores = measure::CoreCount();
+    for (const std::string& line : demo::MachineLines(cores)) {
+        report.Say("%s\n", line.c_str());
+    }
+    report.Say("\n");
+    if (!report.Opened()) {
+        report.Say("cannot run the demo: cannot write report.txt in %s\n", s.out.c_str());
+        return 1;
+    }
     const std::string wine = measure::WineVersion();
     const std::vector<measure::Subject> subjects = measure::Subjects();
-    std::printf(
+    report.Say(
         "Brennik demo: %d frames of %d x %d, test body workload %d, %d rounds, %d cores%s%s\n",
         s.frames, s.clip.Width, s.clip.Height, s.workload, s.rounds, cores,
         wine.empty() ? "" : ", Wine ", wine.c_str());
@@ -177,48 +207,45 @@ int main(int argc, char** argv) {
             deliverables += (deliverables.empty() ? "" : ", ") + subject.label;
         }
     }
-    std::printf(
+    report.Say(
         "timing: %d rounds; in each, the body alone, %s, then as many plain threads as each\n"
         "has workers play the %d frames, each run after %d frames to warm up\n",
         s.rounds, deliverables.c_str(), s.frames, measure::WarmupFrames);
-    std::fflush(stdout);
-    const demo::Rounds rounds = demo::RunRounds(s, subjects);
+    const demo::Rounds rounds = demo::RunRounds(s, subjects, report);
     if (!rounds.problem.empty()) {
-        std::printf("cannot run the demo: %s\n", rounds.problem.c_str());
+        report.Say("cannot run the demo: %s\n", rounds.problem.c_str());
         return 1;
     }
     std::vector<IdentityPass> passes;
     for (const bool visible : {true, false}) {
         const char* mode = visible ? "visible mode" : "full mix";
-        std::fprintf(stderr,
-                     "identity, %s: every frame through the body alone and every "
-                     "deliverable at once\n",
-                     mode);
+        report.Progress(
+            "identity, %s: every frame through the body alone and every deliverable at once\n",
+            mode);
         passes.push_back(
             {mode, demo::CheckIdentity(s, subjects, demo::DemoBody(s.workload, visible),
-                                       visible ? s.frames / 2 : -1)});
+                                       visible ? s.frames / 2 : -1, report)});
         if (!passes.back().id.problem.empty()) {
-            std::printf("cannot run the demo: %s\n", passes.back().id.problem.c_str());
+            report.Say("cannot run the demo: %s\n", passes.back().id.problem.c_str());
             return 1;
         }
     }
     const demo::Identity& id = passes.front().id;
     const bool identical = passes[0].id.AllIdentical() && passes[1].id.AllIdentical();
 
-    demo::PrintResults(subjects, rounds);
+    demo::PrintResults(subjects, rounds, report);
     bool resultsOne = true;
     bool checksumsMatch = true;
     for (const demo::SubjectRounds& r : rounds.subjects) {
         resultsOne = resultsOne && r.resultsOne;
         checksumsMatch = checksumsMatch && r.checksumsMatch;
     }
-    std::printf("%s\n", resultsOne ? "every processing call returned 1"
-                                   : "A PROCESSING CALL RETURNED SOMETHING ELSE THAN 1");
-    std::printf("timed rounds: every deliverable's frame checksums %s the body alone's\n",
-                checksumsMatch ? "equal" : "DO NOT ALL EQUAL");
-    PrintIdentity(subjects, passes);
+    report.Say("%s\n", resultsOne ? "every processing call returned 1"
+                                  : "A PROCESSING CALL RETURNED SOMETHING ELSE THAN 1");
+    report.Say("timed rounds: every deliverable's frame checksums %s the body alone's\n",
+               checksumsMatch ? "equal" : "DO NOT ALL EQUAL");
+    PrintIdentity(subjects, passes, report);
 
-    CreateDirectoryA(s.outWindows.c_str(), nullptr);
     std::vector<std::string> written;
     bool picturesOk = WritePictures(s, subjects, id, written);
     char subtitle[160];
@@ -232,16 +259,22 @@ int main(int argc, char** argv) {
     } else {
         picturesOk = false;
     }
-    std::printf("\npictures and chart in %s:\n", s.out.c_str());
+    written.push_back("report.txt (this report)");
+    report.Say("\npictures, chart and report in %s:\n", s.out.c_str());
     for (const std::string& w : written) {
-        std::printf("  %s\n", w.c_str());
+        report.Say("  %s\n", w.c_str());
     }
     if (!picturesOk) {
-        std::printf("some could not be written there\n");
+        report.Say("some could not be written there\n");
     }
+    report.Say("the demo took %s (the build not counted)\n", Duration(whole.Seconds()).c_str());
     const bool ok = identical && checksumsMatch && resultsOne && picturesOk;
-    std::printf("%s\n", ok ? "demo: every output frame identical to the body alone's, every "
-                             "picture written"
-                           : "demo: FAILED, see above");
+    report.Say("%s\n", ok ? "demo: every output frame identical to the body alone's, every "
+                            "picture written"
+                          : "demo: FAILED, see above");
+    if (!report.Close()) {
+        std::printf("demo: FAILED: report.txt could not be written in full in %s\n", s.out.c_str());
+        return 1;
+    }
     return ok ? 0 : 1;
 }

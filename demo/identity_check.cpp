@@ -61,7 +61,7 @@ int32_t Identity::FramesCompared() const {
 }
 
 Identity CheckIdentity(const Settings& s, const std::vector<measure::Subject>& subjects,
-                       const measure::BodySettings& body, int32_t shownFrame) {
+                       const measure::BodySettings& body, int32_t shownFrame, Report& report) {
     Identity out;
     const standin::ClipFormat& f = s.clip;
     measure::PictureSource source(f);
@@ -104,8 +104,8 @@ Identity CheckIdentity(const Settings& s, const std::vector<measure::Subject>& s
         ++out.framesPerSubject;
         // A line at each quarter of the clip.
         if ((frame + 1) * 4 / f.FrameCount != frame * 4 / f.FrameCount) {
-            std::fprintf(stderr, "  compared %d of %d frames of each deliverable\n", frame + 1,
-                         f.FrameCount);
+            report.Progress("  compared %d of %d frames of each deliverable\n", frame + 1,
+                            f.FrameCount);
         }
     }
     out.referenceChecksum = sum;

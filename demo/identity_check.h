@@ -11,6 +11,7 @@
 #include "bench/measure/clip_driver.h"
 #include "bench/measure/subjects.h"
 #include "demo/demo_settings.h"
+#include "demo/report.h"
 
 namespace demo {
 
@@ -37,7 +38,8 @@ struct Identity {
 };
 
 // The body set up as given in every subject; shownFrame -1 keeps no frame.
+// Says how far it has come at each quarter of the clip.
 Identity CheckIdentity(const Settings& s, const std::vector<measure::Subject>& subjects,
-                       const measure::BodySettings& body, int32_t shownFrame);
+                       const measure::BodySettings& body, int32_t shownFrame, Report& report);
 
 }  // namespace demo

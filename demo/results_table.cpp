@@ -1,7 +1,5 @@
 #include "demo/results_table.h"
 
-#include <cstdio>
-
 #include "bench/measure/summary.h"
 
 namespace demo {
@@ -17,25 +15,26 @@ ChartRange RangeOf(const std::vector<double>& values) {
 
 }  // namespace
 
-void PrintResults(const std::vector<measure::Subject>& subjects, const Rounds& rounds) {
+void PrintResults(const std::vector<measure::Subject>& subjects, const Rounds& rounds,
+                  Report& report) {
     const int count =
         rounds.subjects.empty() ? 0 : static_cast<int>(rounds.subjects[0].speedup.size());
-    std::printf(
+    report.Say(
         "\nEach figure: the median of %d round%s (lowest..highest). speedup = the body alone's\n"
         "time / the deliverable's, limit = the body alone's time / N body copies on N plain\n"
         "threads without Brennik, both in the same round\n\n",
         count, count == 1 ? "" : "s");
-    std::printf("%-11s %7s  %-20s %-20s %-20s %-20s %s\n", "subject", "workers", "ms per frame",
-                "frames/s", "speedup", "machine's limit", "speedup / limit");
+    report.Say("%-11s %7s  %-20s %-20s %-20s %-20s %s\n", "subject", "workers", "ms per frame",
+               "frames/s", "speedup", "machine's limit", "speedup / limit");
     for (size_t i = 0; i < subjects.size(); ++i) {
         const SubjectRounds& r = rounds.subjects[i];
         const bool body = i == 0;
-        std::printf("%-11s %7d  %-20s %-20s %-20s %-20s %s\n", subjects[i].label.c_str(),
-                    subjects[i].workers, measure::Spread("%.1f", measure::Summarize(r.msPerFrame)),
-                    measure::Spread("%.2f", measure::Summarize(r.framesPerSecond)),
-                    body ? "1" : measure::Spread("%.2f", measure::Summarize(r.speedup)),
-                    body ? "-" : measure::Spread("%.2f", measure::Summarize(r.limit)),
-                    body ? "-" : measure::Spread("%.2f", measure::Summarize(r.ofLimit)));
+        report.Say("%-11s %7d  %-20s %-20s %-20s %-20s %s\n", subjects[i].label.c_str(),
+                   subjects[i].workers, measure::Spread("%.1f", measure::Summarize(r.msPerFrame)),
+                   measure::Spread("%.2f", measure::Summarize(r.framesPerSecond)),
+                   body ? "1" : measure::Spread("%.2f", measure::Summarize(r.speedup)),
+                   body ? "-" : measure::Spread("%.2f", measure::Summarize(r.limit)),
+                   body ? "-" : measure::Spread("%.2f", measure::Summarize(r.ofLimit)));
     }
 }
 

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "bench/measure/subjects.h"
+#include "demo/report.h"
 #include "demo/speedup_chart.h"
 #include "demo/timed_rounds.h"
 
 namespace demo {
 
-void PrintResults(const std::vector<measure::Subject>& subjects, const Rounds& rounds);
+void PrintResults(const std::vector<measure::Subject>& subjects, const Rounds& rounds,
+                  Report& report);
 
 // The chart's points: speedup and limit per worker count, with their ranges.
 std::vector<ChartPoint> ChartPointsOf(const std::vector<measure::Subject>& subjects,

@@ -3,219 +3,260 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
+#include <memory>
+
+#include "demo/svg_writer.h"
 
 namespace demo {
 namespace {
 
-// Plot area inside a 720 x 520 picture, with room on the right for the
-// label of the last point.
+constexpr int Width = 720;
+constexpr int Height = 640;
+// The plot area; under it, in turn, the ticks, the rows of figures, the x
+// axis's title and the legend, each on a line of its own.
 constexpr double Left = 90;
 constexpr double Right = 640;
 constexpr double Top = 80;
-constexpr double Bottom = 440;
+constexpr double Bottom = 420;
+constexpr double TickY = Bottom + 22;
+constexpr double SpeedupRowY = Bottom + 46;
+constexpr double LimitRowY = Bottom + 64;
+constexpr double AxisTitleY = Bottom + 94;
+constexpr double LegendTop = Bottom + 130;
+constexpr double LegendStep = 22;
+// The y axis's ticks stand at least this far apart.
+constexpr double LeastTickGap = 24;
 
-// A figure's label is drawn over a white outline of itself, so that where it
-// crosses a line or a bar it is still read, and the line does not show through.
-#define LabelHalo "stroke=\"white\" stroke-width=\"4\" paint-order=\"stroke\""
+const char* const Blue = "#1f5fbf";
+const char* const Green = "#2a9d4a";
+const char* const Grey = "#888";
+const char* const Orange = "#e08000";
 
-std::string Escaped(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
+const std::string BrennikLine = std::string("stroke=\"") + Blue + "\" stroke-width=\"2.5\"";
+const std::string LimitLine = std::string("stroke=\"") + Green + "\" stroke-width=\"2\"";
+const std::string IdealLine =
+    std::string("stroke=\"") + Grey + "\" stroke-width=\"2\" stroke-dasharray=\"7 5\"";
+const std::string CoresLine =
+    std::string("stroke=\"") + Orange + "\" stroke-width=\"2\" stroke-dasharray=\"2 4\"";
+
+std::string BarStyle(const char* colour) {
+    return std::string("stroke=\"") + colour + "\" stroke-width=\"1.5\"";
 }
 
-std::string Num(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.1f", v);
-    return b;
+std::string Fill(const char* colour) {
+    return std::string("fill=\"") + colour + "\"";
+}
+
+std::string Figure(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    return text;
 }
 
 class Axes {
   public:
-    Axes(int maxWorkers, double maxSpeedup) : maxX_(maxWorkers), maxY_(maxSpeedup) {}
+    Axes(int maxWorkers, double maxSpeedup) : maxX_(maxWorkers) {
+        // A run too short to time can give an infinite figure; the axis
+        // then ends at the largest WorkerCount.
+        if (!std::isfinite(maxSpeedup)) {
+            maxSpeedup = maxWorkers;
+        }
+        // 1, 2, 5, 10, 20, 50, ...: the first step whose ticks stand apart.
+        const double steps[] = {1, 2, 5};
+        for (double scale = 1;; scale *= 10) {
+            for (const double s : steps) {
+                step_ = s * scale;
+                maxY_ = std::ceil(maxSpeedup / step_) * step_;
+                if ((Bottom - Top) * step_ / maxY_ >= LeastTickGap) {
+                    return;
+                }
+            }
+        }
+    }
     double X(double workers) const { return Left + (Right - Left) * workers / maxX_; }
     double Y(double speedup) const { return Bottom - (Bottom - Top) * speedup / maxY_; }
+    SvgPoint At(double workers, double speedup) const { return {X(workers), Y(speedup)}; }
     int MaxX() const { return maxX_; }
     double MaxY() const { return maxY_; }
+    double StepY() const { return step_; }
 
   private:
     int maxX_;
-    double maxY_;
+    double maxY_ = 1;
+    double step_ = 1;
 };
 
-void Line(std::ostringstream& svg, const Axes& a, double x0, double y0, double x1, double y1,
-          const char* style) {
-    svg << "<line x1=\"" << Num(a.X(x0)) << "\" y1=\"" << Num(a.Y(y0)) << "\" x2=\"" << Num(a.X(x1))
-        << "\" y2=\"" << Num(a.Y(y1)) << "\" " << style << "/>\n";
+void Grid(SvgWriter& svg, const Axes& a) {
+    svg.OpenGroup("grid");
+    for (int w = 1; w <= a.MaxX(); ++w) {
+        svg.Line(a.At(w, 0), a.At(w, a.MaxY()), "stroke=\"#e4e4e4\"");
+    }
+    for (double s = a.StepY(); s <= a.MaxY(); s += a.StepY()) {
+        svg.Line(a.At(0, s), a.At(a.MaxX(), s), "stroke=\"#e4e4e4\"");
+    }
+    svg.CloseGroup();
 }
 
-void Text(std::ostringstream& svg, double x, double y, const std::string& s, const char* style) {
-    svg << "<text x=\"" << Num(x) << "\" y=\"" << Num(y) << "\" " << style << ">" << Escaped(s)
-        << "</text>\n";
-}
-
-void Grid(std::ostringstream& svg, const Axes& a) {
+void AxesWithTicks(SvgWriter& svg, const Axes& a) {
+    svg.OpenGroup("axes");
+    const std::string axis = "stroke=\"#333\" stroke-width=\"1.5\"";
+    svg.Line(a.At(0, 0), a.At(a.MaxX(), 0), axis);
+    svg.Line(a.At(0, 0), a.At(0, a.MaxY()), axis);
     // No tick at 0: there is no build, nor the body alone, with no workers.
     for (int w = 1; w <= a.MaxX(); ++w) {
-        Line(svg, a, w, 0, w, a.MaxY(), "stroke=\"#e4e4e4\"");
-        Text(svg, a.X(w), Bottom + 22, std::to_string(w), "text-anchor=\"middle\"");
+        svg.Text({a.X(w), TickY}, std::to_string(w), "text-anchor=\"middle\"");
     }
-    for (int s = 0; s <= static_cast<int>(a.MaxY()); ++s) {
-        Line(svg, a, 0, s, a.MaxX(), s, "stroke=\"#e4e4e4\"");
-        Text(svg, Left - 12, a.Y(s) + 5, std::to_string(s), "text-anchor=\"end\"");
+    for (double s = 0; s <= a.MaxY(); s += a.StepY()) {
+        char tick[16];
+        std::snprintf(tick, sizeof tick, "%.0f", s);
+        svg.Text({Left - 12, a.Y(s) + 5}, tick, "text-anchor=\"end\"");
     }
-    Line(svg, a, 0, 0, a.MaxX(), 0, "stroke=\"#333\" stroke-width=\"1.5\"");
-    Line(svg, a, 0, 0, 0, a.MaxY(), "stroke=\"#333\" stroke-width=\"1.5\"");
-    Text(svg, (Left + Right) / 2, Bottom + 50, "WorkerCount (1 = the body alone)",
-         "text-anchor=\"middle\" font-size=\"15\"");
-    svg << "<text x=\"28\" y=\"" << Num((Top + Bottom) / 2) << "\" transform=\"rotate(-90 28 "
-        << Num((Top + Bottom) / 2)
-        << ")\" text-anchor=\"middle\" font-size=\"15\">speedup over the body alone</text>\n";
+    svg.Text({(Left + Right) / 2, AxisTitleY}, "WorkerCount (1 = the body alone)",
+             "text-anchor=\"middle\" font-size=\"15\"");
+    const double middle = (Top + Bottom) / 2;
+    svg.Text({28, middle}, "speedup over the body alone",
+             "transform=\"rotate(-90 28 " + SvgNumber(middle) +
+                 ")\" text-anchor=\"middle\" font-size=\"15\"");
+    svg.CloseGroup();
 }
 
-void LegendLine(std::ostringstream& svg, double x, double y, const char* style) {
-    svg << "<line x1=\"" << Num(x) << "\" y1=\"" << Num(y - 5) << "\" x2=\"" << Num(x + 36)
-        << "\" y2=\"" << Num(y - 5) << "\" " << style << "/>\n";
-}
-
-void Legend(std::ostringstream& svg, int cores, bool coresAreIdeal) {
-    const double x = Left + 20;
-    double y = Top + 18;
-    LegendLine(svg, x, y, "stroke=\"#888\" stroke-width=\"2\" stroke-dasharray=\"7 5\"");
-    Text(svg, x + 46, y, "ideal: speedup = WorkerCount", "");
-    y += 24;
-    // With as many cores as the largest WorkerCount the cores line would lie
-    // on the ideal line: it is not drawn, and its entry says so.
-    if (!coresAreIdeal) {
-        LegendLine(svg, x, y, "stroke=\"#e08000\" stroke-width=\"2\" stroke-dasharray=\"2 4\"");
+void Reference(SvgWriter& svg, const Axes& a, int cores) {
+    svg.OpenGroup("reference");
+    svg.Line(a.At(0, 0), a.At(a.MaxX(), a.MaxX()), IdealLine);
+    // Up to WorkerCount cores, min(WorkerCount, cores) is the ideal line:
+    // drawn there it would hide it.
+    if (cores < a.MaxX()) {
+        svg.Line(a.At(cores, cores), a.At(a.MaxX(), cores), CoresLine);
     }
-    Text(svg, x + 46, y,
-         "cores: min(WorkerCount, " + std::to_string(cores) + " cores)" +
-             (coresAreIdeal ? ", the ideal line here" : ""),
-         "");
-    y += 24;
-    LegendLine(svg, x, y, "stroke=\"#2a9d4a\" stroke-width=\"2\"");
-    svg << "<rect x=\"" << Num(x + 13.5) << "\" y=\"" << Num(y - 9.5)
-        << "\" width=\"9\" height=\"9\" fill=\"#2a9d4a\"/>\n";
-    Text(svg, x + 46, y, "machine's limit: N copies on N plain threads (bars: range)", "");
-    y += 24;
-    LegendLine(svg, x, y, "stroke=\"#1f5fbf\" stroke-width=\"2.5\"");
-    svg << "<circle cx=\"" << Num(x + 18) << "\" cy=\"" << Num(y - 5)
-        << "\" r=\"4.5\" fill=\"#1f5fbf\"/>\n";
-    Text(svg, x + 46, y, "Brennik (bars: range over the rounds)", "");
+    svg.CloseGroup();
 }
 
-// A vertical bar from min to max with short caps.
-void RangeBar(std::ostringstream& svg, const Axes& a, double x, const ChartRange& r,
-              const char* colour) {
-    const std::string style = std::string("stroke=\"") + colour + "\" stroke-width=\"1.5\"";
-    Line(svg, a, x, r.min, x, r.max, style.c_str());
-    const double cap = 0.06;
-    Line(svg, a, x - cap, r.min, x + cap, r.min, style.c_str());
-    Line(svg, a, x - cap, r.max, x + cap, r.max, style.c_str());
+// The machine's limit, a little to the left of each worker count so that its
+// bar and Brennik's stand apart; Brennik's speedup; and their figures in the
+// rows under the x axis.
+void Measured(SvgWriter& svg, const Axes& a, const std::vector<ChartPoint>& sorted) {
+    const double shift = 0.08;
+    svg.OpenGroup("measured");
+    std::vector<SvgPoint> limit;
+    std::vector<SvgPoint> speedup;
+    for (const ChartPoint& p : sorted) {
+        if (p.workers == 1) {
+            limit.push_back(a.At(1, 1));
+        } else if (p.limit.median > 0) {
+            limit.push_back(a.At(p.workers - shift, p.limit.median));
+        }
+        speedup.push_back(a.At(p.workers, p.speedup.median));
+    }
+    svg.Polyline(limit, LimitLine);
+    svg.Polyline(speedup, BrennikLine);
+    for (const ChartPoint& p : sorted) {
+        if (p.workers > 1 && p.limit.median > 0) {
+            const double x = a.X(p.workers - shift);
+            svg.Bar(x, a.Y(p.limit.min), a.Y(p.limit.max), 4, BarStyle(Green));
+            svg.Square({x, a.Y(p.limit.median)}, 8, Green);
+        }
+        if (p.workers > 1) {
+            svg.Bar(a.X(p.workers), a.Y(p.speedup.min), a.Y(p.speedup.max), 4, BarStyle(Blue));
+        }
+        svg.Dot(a.At(p.workers, p.speedup.median), 4.5, Blue);
+    }
+    svg.CloseGroup();
+
+    svg.Text({Left - 12, SpeedupRowY}, "speedup", "text-anchor=\"end\" " + Fill(Blue));
+    svg.Text({Left - 12, LimitRowY}, "limit", "text-anchor=\"end\" " + Fill(Green));
+    for (const ChartPoint& p : sorted) {
+        svg.Text({a.X(p.workers), SpeedupRowY}, Figure(p.speedup.median),
+                 "text-anchor=\"middle\" " + Fill(Blue));
+        if (p.workers > 1 && p.limit.median > 0) {
+            svg.Text({a.X(p.workers), LimitRowY}, Figure(p.limit.median),
+                     "text-anchor=\"middle\" " + Fill(Green));
+        }
+    }
+}
+
+// A legend entry: a sample of the mark as the plot draws it (its line and,
+// for a measured series, its bar and marker in its colour), then its text.
+enum class Marker { None, Dot, Square };
+
+void LegendEntry(SvgWriter& svg, double y, const std::string& line, Marker marker,
+                 const char* colour, const std::string& text) {
+    const double x = Left;
+    const double middle = y - 5;
+    svg.OpenGroup("legend-entry");
+    if (!line.empty()) {
+        svg.Line({x, middle}, {x + 36, middle}, line);
+    }
+    if (marker != Marker::None) {
+        svg.Bar(x + 18, middle - 8, middle + 8, 4, BarStyle(colour));
+    }
+    if (marker == Marker::Dot) {
+        svg.Dot({x + 18, middle}, 4.5, colour);
+    } else if (marker == Marker::Square) {
+        svg.Square({x + 18, middle}, 8, colour);
+    }
+    svg.Text({x + 48, y}, text, "");
+    svg.CloseGroup();
+}
+
+void Legend(SvgWriter& svg, int cores, int maxWorkers) {
+    svg.OpenGroup("legend");
+    double y = LegendTop;
+    LegendEntry(svg, y, BrennikLine, Marker::Dot, Blue,
+                "Brennik: median speedup of the rounds; bar: its range, lowest..highest");
+    y += LegendStep;
+    LegendEntry(svg, y, LimitLine, Marker::Square, Green,
+                "machine's limit (N copies on N plain threads): median; bar: its range");
+    y += LegendStep;
+    LegendEntry(svg, y, IdealLine, Marker::None, nullptr, "ideal: speedup = WorkerCount");
+    y += LegendStep;
+    const std::string n = std::to_string(cores);
+    if (cores < maxWorkers) {
+        LegendEntry(svg, y, CoresLine, Marker::None, nullptr,
+                    "cores: the most " + n + " cores give, from WorkerCount " + n + " on");
+    } else {
+        LegendEntry(
+            svg, y, "", Marker::None, nullptr,
+            "cores: " + n + ", no fewer than the largest WorkerCount: no line of their own");
+    }
+    svg.CloseGroup();
 }
 
 }  // namespace
 
-bool WriteSpeedupChart(const std::string& path, const std::vector<ChartPoint>& points, int cores,
-                       const ChartText& text) {
+std::string SpeedupChartSvg(const std::vector<ChartPoint>& points, int cores,
+                            const ChartText& text) {
     int maxWorkers = 1;
     double maxSpeedup = 1;
     for (const ChartPoint& p : points) {
         maxWorkers = std::max(maxWorkers, p.workers);
         maxSpeedup = std::max({maxSpeedup, p.speedup.max, p.limit.max});
     }
-    const Axes axes(maxWorkers, std::ceil(std::max(maxSpeedup, static_cast<double>(maxWorkers))));
-    std::ostringstream svg;
-    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"720\" height=\"520\" "
-        << "viewBox=\"0 0 720 520\" font-family=\"sans-serif\" font-size=\"13\">\n"
-        << "<rect width=\"720\" height=\"520\" fill=\"white\"/>\n";
-    Text(svg, 360, 30, text.title, "text-anchor=\"middle\" font-size=\"18\" font-weight=\"bold\"");
-    Text(svg, 360, 54, text.subtitle, "text-anchor=\"middle\" fill=\"#555\"");
-    Grid(svg, axes);
-
-    Line(svg, axes, 0, 0, maxWorkers, maxWorkers,
-         "stroke=\"#888\" stroke-width=\"2\" stroke-dasharray=\"7 5\"");
-    // Where it would lie on the ideal line it is left out (the legend says so).
-    const int cap = std::clamp(cores, 1, maxWorkers);
-    if (cap < maxWorkers) {
-        svg << "<polyline fill=\"none\" stroke=\"#e08000\" stroke-width=\"2\" "
-            << "stroke-dasharray=\"2 4\" points=\"" << Num(axes.X(0)) << "," << Num(axes.Y(0))
-            << " " << Num(axes.X(cap)) << "," << Num(axes.Y(cap)) << " " << Num(axes.X(maxWorkers))
-            << "," << Num(axes.Y(cap)) << "\"/>\n";
-    }
-
+    const Axes axes(maxWorkers, std::max(maxSpeedup, static_cast<double>(maxWorkers)));
     std::vector<ChartPoint> sorted = points;
     std::sort(sorted.begin(), sorted.end(),
               [](const ChartPoint& a, const ChartPoint& b) { return a.workers < b.workers; });
-    // The machine's limit, a little to the left of each worker count so its
-    // bar and Brennik's stand apart.
-    const double shift = 0.08;
-    svg << "<polyline fill=\"none\" stroke=\"#2a9d4a\" stroke-width=\"2\" points=\"";
-    for (const ChartPoint& p : sorted) {
-        const double limit = p.workers == 1 ? 1 : p.limit.median;
-        if (limit > 0) {
-            svg << Num(axes.X(p.workers - (p.workers == 1 ? 0 : shift))) << ","
-                << Num(axes.Y(limit)) << " ";
-        }
-    }
-    svg << "\"/>\n";
-    for (const ChartPoint& p : sorted) {
-        if (p.workers == 1 || p.limit.median <= 0) {
-            continue;
-        }
-        const double x = p.workers - shift;
-        RangeBar(svg, axes, x, p.limit, "#2a9d4a");
-        svg << "<rect x=\"" << Num(axes.X(x) - 4.5) << "\" y=\""
-            << Num(axes.Y(p.limit.median) - 4.5)
-            << "\" width=\"9\" height=\"9\" fill=\"#2a9d4a\"/>\n";
-        char label[32];
-        std::snprintf(label, sizeof label, "%.2f", p.limit.median);
-        Text(svg, axes.X(x) - 10, axes.Y(p.limit.median) - 8, label,
-             "fill=\"#2a9d4a\" text-anchor=\"end\" " LabelHalo);
-    }
 
-    svg << "<polyline fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"2.5\" points=\"";
-    for (const ChartPoint& p : sorted) {
-        svg << Num(axes.X(p.workers)) << "," << Num(axes.Y(p.speedup.median)) << " ";
-    }
-    svg << "\"/>\n";
-    for (const ChartPoint& p : sorted) {
-        if (p.workers > 1) {
-            RangeBar(svg, axes, p.workers, p.speedup, "#1f5fbf");
-        }
-        svg << "<circle cx=\"" << Num(axes.X(p.workers)) << "\" cy=\""
-            << Num(axes.Y(p.speedup.median)) << "\" r=\"5\" fill=\"#1f5fbf\"/>\n";
-        char label[32];
-        std::snprintf(label, sizeof label, "%.2f", p.speedup.median);
-        Text(svg, axes.X(p.workers) + 10, axes.Y(p.speedup.median) + 18, label,
-             "fill=\"#1f5fbf\" " LabelHalo);
-    }
-    Legend(svg, cores, cores >= maxWorkers);
-    svg << "</svg>\n";
+    SvgWriter svg(Width, Height, 13);
+    svg.Text({Width / 2.0, 30}, text.title,
+             "text-anchor=\"middle\" font-size=\"18\" font-weight=\"bold\"");
+    svg.Text({Width / 2.0, 54}, text.subtitle, "text-anchor=\"middle\" fill=\"#555\"");
+    Grid(svg, axes);
+    AxesWithTicks(svg, axes);
+    Reference(svg, axes, std::max(cores, 1));
+    Measured(svg, axes, sorted);
+    Legend(svg, std::max(cores, 1), maxWorkers);
+    return svg.Finished();
+}
 
-    FILE* f = std::fopen(path.c_str(), "wb");
+bool WriteSpeedupChart(const std::string& path, const std::vector<ChartPoint>& points, int cores,
+                       const ChartText& text) {
+    const std::string s = SpeedupChartSvg(points, cores, text);
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (f == nullptr) {
         return false;
     }
-    const std::string s = svg.str();
-    const bool written = std::fwrite(s.data(), 1, s.size(), f) == s.size();
-    return std::fclose(f) == 0 && written;
+    const bool written = std::fwrite(s.data(), 1, s.size(), f.get()) == s.size();
+    return std::fclose(f.release()) == 0 && written;
 }
 
 }  // namespace demo

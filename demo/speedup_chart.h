@@ -1,7 +1,8 @@
 // Draws the measured speedup against WorkerCount, with its range over the
 // rounds, beside the machine's own limit (N plain threads) and the ideal line
-// as an SVG file: plain text that any browser shows, written without a
-// plotting library.
+// as an SVG file: plain text that any browser shows. Groups name what they
+// hold: "grid", "axes", "reference" (ideal and cores), "measured" and, in
+// "legend", one "legend-entry" per kind of mark.
 #pragma once
 
 #include <string>
@@ -26,8 +27,15 @@ struct ChartText {
     std::string subtitle;  // clip, workload, machine
 };
 
-// cores: logical processors; the chart also draws the line
-// min(WorkerCount, cores), the most so many cores could give.
+// The chart as SVG text. cores: logical processors; where they are fewer than
+// the largest WorkerCount the chart also draws the most they could give, a
+// flat line at cores from WorkerCount cores on. The figures stand in rows
+// under the x axis, the legend under the chart: nothing of either can lie on
+// a line or a bar, whatever the figures.
+std::string SpeedupChartSvg(const std::vector<ChartPoint>& points, int cores,
+                            const ChartText& text);
+
+// The same, written to a file; false when it could not be written.
 bool WriteSpeedupChart(const std::string& path, const std::vector<ChartPoint>& points, int cores,
                        const ChartText& text);
 

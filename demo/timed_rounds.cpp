@@ -1,7 +1,5 @@
 #include "demo/timed_rounds.h"
 
-#include <cstdio>
-
 #include "bench/measure/plain_threads.h"
 #include "bench/measure/warmed_run.h"
 #include "demo/demo_body.h"
@@ -9,18 +7,17 @@
 namespace demo {
 namespace {
 
-void Announce(int round, int rounds, const std::string& what) {
-    std::fprintf(stderr, "  round %d of %d: %-24s", round, rounds, what.c_str());
-    std::fflush(stderr);
+void Announce(Report& report, int round, int rounds, const std::string& what) {
+    report.Progress("  round %d of %d: %-24s", round, rounds, what.c_str());
 }
 
-void Done(double seconds, int32_t frames) {
-    std::fprintf(stderr, " %5.1f s, %5.1f frames/s\n", seconds, frames / seconds);
+void Done(Report& report, double seconds, int32_t frames) {
+    report.Progress(" %5.1f s, %5.1f frames/s\n", seconds, frames / seconds);
 }
 
 }  // namespace
 
-Rounds RunRounds(const Settings& s, const std::vector<measure::Subject>& subjects) {
+Rounds RunRounds(const Settings& s, const std::vector<measure::Subject>& subjects, Report& report) {
     Rounds out;
     out.subjects.resize(subjects.size());
     standin::ClipFormat clip = s.clip;
@@ -33,13 +30,13 @@ Rounds RunRounds(const Settings& s, const std::vector<measure::Subject>& subject
         double bodySeconds = 0;
         std::vector<double> seconds(subjects.size());
         for (size_t i = 0; i < subjects.size(); ++i) {
-            Announce(round, s.rounds, subjects[i].label);
+            Announce(report, round, s.rounds, subjects[i].label);
             auto run = measure::WarmedRun(subjects[i], source, s.frames, body, out.problem);
             if (!run) {
-                std::fprintf(stderr, "\n");
+                report.Progress("\n");
                 return out;
             }
-            Done(run->seconds, s.frames);
+            Done(report, run->seconds, s.frames);
             SubjectRounds& r = out.subjects[i];
             seconds[i] = run->seconds;
             r.msPerFrame.push_back(run->seconds * 1000 / s.frames);
@@ -56,13 +53,13 @@ Rounds RunRounds(const Settings& s, const std::vector<measure::Subject>& subject
         // The machine's own limit for each worker count, in the same round.
         for (size_t i = 1; i < subjects.size(); ++i) {
             const int n = subjects[i].workers;
-            Announce(round, s.rounds, std::to_string(n) + " plain threads");
+            Announce(report, round, s.rounds, std::to_string(n) + " plain threads");
             auto plain = measure::RunOnPlainThreads(n, source, s.frames, body, out.problem);
             if (!plain) {
-                std::fprintf(stderr, "\n");
+                report.Progress("\n");
                 return out;
             }
-            Done(*plain, s.frames);
+            Done(report, *plain, s.frames);
             SubjectRounds& r = out.subjects[i];
             r.limit.push_back(bodySeconds / *plain);
             r.ofLimit.push_back(r.speedup.back() / r.limit.back());

@@ -9,6 +9,7 @@
 
 #include "bench/measure/subjects.h"
 #include "demo/demo_settings.h"
+#include "demo/report.h"
 
 namespace demo {
 
@@ -28,6 +29,7 @@ struct Rounds {
     std::string problem;  // "" when every run could be driven
 };
 
-Rounds RunRounds(const Settings& s, const std::vector<measure::Subject>& subjects);
+// Says a line per run as it ends.
+Rounds RunRounds(const Settings& s, const std::vector<measure::Subject>& subjects, Report& report);
 
 }  // namespace demo

@@ -28,4 +28,15 @@ std::string WindowsPathOf(const std::string& userPath) {
     return n > 0 ? std::string(narrow) : std::string();
 }
 
+bool MakeFolder(const std::string& windowsPath) {
+    // Each level in turn, from the top; a level that exists already is fine.
+    for (size_t end = windowsPath.find_first_of("\\/", 1); end != std::string::npos;
+         end = windowsPath.find_first_of("\\/", end + 1)) {
+        CreateDirectoryA(windowsPath.substr(0, end).c_str(), nullptr);
+    }
+    CreateDirectoryA(windowsPath.c_str(), nullptr);
+    const DWORD attributes = GetFileAttributesA(windowsPath.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 }  // namespace demo

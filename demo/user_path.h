@@ -10,4 +10,7 @@ namespace demo {
 // it is; "" when Wine cannot convert it.
 std::string WindowsPathOf(const std::string& userPath);
 
+// Makes the folder and every missing folder above it; true when it exists.
+bool MakeFolder(const std::string& windowsPath);
+
 }  // namespace demo

@@ -4,13 +4,13 @@
 # the stand-in host under Wine, in rounds, beside the machine's own limit (N
 # body copies on N plain threads), and compares every output frame with the
 # body alone's byte for byte. Prints the machine and a table of medians with
-# their ranges; leaves the pictures, a speedup chart and a copy of the report
-# in one folder (default: $BUILD_DIR/demo-output).
+# their ranges; leaves the pictures, a speedup chart and report.txt (every line
+# the demo printed, as printed) in one folder (default: $BUILD_DIR/demo-output).
 #
 #   tools/demo.sh [OPTION...]     (--help lists them with their defaults)
 #
-# How long it takes depends on the machine and its load: report.txt ends with
-# the demo's own figures, and the time a run took is what `time` says of it.
+# How long it takes depends on the machine and its load: the demo's last lines
+# say how long its run took.
 set -euo pipefail
 # The output folder is the user's own path: made absolute here, before the
 # prepare step goes to the project root.
@@ -40,11 +40,6 @@ for arg in ${args[@]+"${args[@]}"}; do
   fi
 done
 mkdir -p "$out"
-{
-  machine_lines
-  echo
-  # The per-round lines go to standard error as they happen: the report holds
-  # them too.
-  wine "${demo[@]}" 2>&1
-} | tee "$out/report.txt"
-echo "  report.txt (this report)"
+# The demo writes report.txt itself, as it prints: the machine, the rounds as
+# they end, the tables and its closing lines.
+wine "${demo[@]}"
