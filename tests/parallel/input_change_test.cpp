@@ -8,8 +8,8 @@
 #include <string>
 
 #include "testbody/tarvex_controls.h"
-#include "tests/parallel/case_catalog.h"
-#include "tests/parallel/case_runner.h"
+#include "tests/fixture/case_catalog.h"
+#include "tests/fixture/case_player.h"
 
 namespace fixture {
 namespace {

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/parallel/case_catalog.h"
-#include "tests/parallel/case_runner.h"
+#include "tests/fixture/case_catalog.h"
+#include "tests/fixture/case_player.h"
 
 namespace fixture {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "base/service_table.h"
 #include "testbody/tarvex_controls.h"
-#include "tests/parallel/case_catalog.h"
-#include "tests/parallel/case_runner.h"
+#include "tests/fixture/case_catalog.h"
+#include "tests/fixture/case_player.h"
 
 namespace fixture {
 namespace {

@@ -11,8 +11,8 @@
 #include <tuple>
 
 #include "testbody/tarvex_controls.h"
-#include "tests/parallel/case_catalog.h"
-#include "tests/parallel/case_runner.h"
+#include "tests/fixture/case_catalog.h"
+#include "tests/fixture/case_player.h"
 
 namespace fixture {
 namespace {
