@@ -8,7 +8,7 @@
 
 #include "testbody/tarvex_controls.h"
 #include "tests/fixture/case_catalog.h"
-#include "tests/fixture/case_player.h"
+#include "tests/fixture/same_as_body.h"
 #include "tests/fixture/watchdog.h"
 
 namespace fixture {

@@ -9,7 +9,8 @@
 
 #include "testbody/tarvex_controls.h"
 #include "tests/fixture/case_catalog.h"
-#include "tests/fixture/case_player.h"
+#include "tests/fixture/expected_paths.h"
+#include "tests/fixture/same_as_body.h"
 
 namespace fixture {
 namespace {
