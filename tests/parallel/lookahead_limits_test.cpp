@@ -1,8 +1,9 @@
-// Frames the look-ahead blocks cannot take. The blocks are sized once, on the
+// The limits of computing ahead. The look-ahead blocks are sized once, on the
 // first call; a frame that would not fit them, a frame the host cannot give,
-// or blocks that could not be committed make the call run directly, with the
-// same output as the body alone. The clip's blocks are exactly one page, so
-// writing a single byte past one faults at once.
+// and blocks that could not be committed, or whose size does not fit 32 bits,
+// make the call run directly, with the same output as the body alone; a frame
+// that just fits is computed ahead as usual. The page clip's blocks are
+// exactly one page, so writing a single byte past one faults at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -179,9 +180,9 @@ const FaultCase FaultCases[] = {
     {NoSourceImage, Path::NoFrame},
 };
 
-class MendedFault : public ::testing::TestWithParam<std::tuple<int, FaultCase>> {};
+class LookaheadLimits : public ::testing::TestWithParam<std::tuple<int, FaultCase>> {};
 
-TEST_P(MendedFault, DirectPathWithTheBodysOutput) {
+TEST_P(LookaheadLimits, EveryCallAsTheBodyAlone) {
     const auto [workers, fault] = GetParam();
     const Case c = fault.make(workers);
     const std::vector<Path> paths = ExpectedPaths(c, workers);
@@ -195,9 +196,9 @@ TEST_P(MendedFault, DirectPathWithTheBodysOutput) {
     ExpectCaseHolds(c, workers);
 }
 
-INSTANTIATE_TEST_SUITE_P(Deliverables, MendedFault,
+INSTANTIATE_TEST_SUITE_P(Deliverables, LookaheadLimits,
                          ::testing::Combine(AllWorkerCounts(), ::testing::ValuesIn(FaultCases)),
-                         [](const ::testing::TestParamInfo<MendedFault::ParamType>& info) {
+                         [](const ::testing::TestParamInfo<LookaheadLimits::ParamType>& info) {
                              const int workers = std::get<0>(info.param);
                              return WorkersLabel(workers) + "_" +
                                     std::get<1>(info.param).make(workers).name;
