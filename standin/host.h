@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -107,9 +108,10 @@ class Host {
     uint32_t ThreadId() const { return threadId_; }
 
     // The two image buffers of the processing calls (valid until the next call
-    // that needs larger ones).
+    // that needs larger ones), both of BufferBytes.
     uint8_t* ImageBuffer() const { return image_.Data(); }
     uint8_t* WorkBuffer() const { return work_.Data(); }
+    size_t BufferBytes() const { return image_.Size(); }
 
   private:
     std::string path_;

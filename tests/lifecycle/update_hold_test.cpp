@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "base/service_table.h"
-#include "tests/fixture/body_alone.h"
 #include "tests/fixture/call_stub.h"
+#include "tests/fixture/clip.h"
+#include "tests/fixture/session.h"
+#include "tests/fixture/worker_counts.h"
 
 namespace fixture {
 namespace {

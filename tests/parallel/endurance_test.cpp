@@ -7,9 +7,9 @@
 #include <string>
 
 #include "testbody/tarvex_controls.h"
+#include "tests/fixture/case_catalog.h"
+#include "tests/fixture/same_as_body.h"
 #include "tests/fixture/watchdog.h"
-#include "tests/parallel/case_catalog.h"
-#include "tests/parallel/case_runner.h"
 
 namespace fixture {
 namespace {

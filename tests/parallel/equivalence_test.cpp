@@ -7,35 +7,71 @@
 #include <vector>
 
 #include "testbody/tarvex_controls.h"
-#include "tests/parallel/case_catalog.h"
-#include "tests/parallel/case_runner.h"
+#include "tests/fixture/case_catalog.h"
+#include "tests/fixture/same_as_body.h"
 
 namespace fixture {
 namespace {
 
 using tarvex::ValueExchange;
 
-// A clip with a tail shorter than one step, so every case meets the direct path.
-Case Sequential(int n) {
-    Case c = SmallCase("Sequential", ClipFor(n));
-    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+// The clip in order, with a tail shorter than one step, so every case meets
+// the direct path; backwards; and at random.
+Case InOrder(Case c) {
+    AppendFrames(c, Frames(0, c.format.FrameCount - 1));
     return c;
 }
 
-Case Reverse(int n) {
-    Case c = SmallCase("Reverse", ClipFor(n));
-    AppendFrames(c, Frames(ClipFor(n) - 1, 0));
+Case Backwards(Case c) {
+    AppendFrames(c, Frames(c.format.FrameCount - 1, 0));
     return c;
 }
 
-Case RandomSeeks(int n) {
-    Case c = SmallCase("RandomSeeks", ClipFor(n));
+Case AtRandom(Case c, int n) {
     std::mt19937 random(20240611u + n);
-    std::uniform_int_distribution<int32_t> frame(0, ClipFor(n) - 1);
-    for (int i = 0; i < 6 * ClipFor(n); ++i) {
+    std::uniform_int_distribution<int32_t> frame(0, c.format.FrameCount - 1);
+    for (int i = 0; i < 6 * c.format.FrameCount; ++i) {
         c.script.push_back(Process(frame(random)));
     }
     return c;
+}
+
+Case Sequential(int n) {
+    return InOrder(SmallCase("Sequential", ClipFor(n)));
+}
+
+Case Reverse(int n) {
+    return Backwards(SmallCase("Reverse", ClipFor(n)));
+}
+
+Case RandomSeeks(int n) {
+    return AtRandom(SmallCase("RandomSeeks", ClipFor(n)), n);
+}
+
+// Services whose answers show in the output, and a result left in WorkImage
+// on some frames, in each order.
+Case ServicesAndExchanges(const char* name, int n) {
+    Case c = SmallCase(name, ClipFor(n));
+    c.valuesA.push_back(
+        {tarvex::ValueProcessServices,
+         static_cast<int32_t>(tarvex::Service20 | tarvex::Service92 | tarvex::Service100 |
+                              tarvex::Service112 | tarvex::Service128 | tarvex::Service144 |
+                              tarvex::Service200)});
+    c.valuesA.push_back({ValueExchange, tarvex::ExchangeSomeFrames});
+    c.valuesA.push_back({tarvex::ValueTint, 9});
+    return c;
+}
+
+Case ServicesAndExchangesSequential(int n) {
+    return InOrder(ServicesAndExchanges("ServicesAndExchangesSequential", n));
+}
+
+Case ServicesAndExchangesReverse(int n) {
+    return Backwards(ServicesAndExchanges("ServicesAndExchangesReverse", n));
+}
+
+Case ServicesAndExchangesRandomSeeks(int n) {
+    return AtRandom(ServicesAndExchanges("ServicesAndExchangesRandomSeeks", n), n);
 }
 
 Case EachFrameTwice(int n) {
@@ -194,32 +230,61 @@ Case LargeFrames(int n) {
 
 using MakeCase = Case (*)(int workers);
 
-const MakeCase Patterns[] = {
-    Sequential,
-    Reverse,
-    RandomSeeks,
-    EachFrameTwice,
-    EveryOtherFrame,
-    BackAndAhead,
-    ClipLengths,
-    OddGeometry,
-    ExchangeSomeFrames,
-    ExchangeEveryFrame,
-    UpdatesBetweenCalls,
-    ServicesWhileProcessing,
-    FailingResults,
-    FailingFramesAhead,
-    VerticalFilterExchanges,
-    OwnImageBuffer,
-    SizesTheBodyLeaves,
-    LargeFrames,
+// What a pattern shows of the frames computed ahead, besides its paths: a
+// host that moves forward has some computed ahead, one that only steps back
+// none.
+enum class Ahead { AsThePathsSay, Some, None };
+
+struct Pattern {
+    MakeCase make;
+    Ahead ahead = Ahead::AsThePathsSay;
 };
 
-class Equivalence : public ::testing::TestWithParam<std::tuple<int, MakeCase>> {};
+const Pattern Patterns[] = {
+    {Sequential, Ahead::Some},
+    {Reverse, Ahead::None},
+    {RandomSeeks},
+    {ServicesAndExchangesSequential, Ahead::Some},
+    {ServicesAndExchangesReverse, Ahead::None},
+    {ServicesAndExchangesRandomSeeks},
+    {EachFrameTwice},
+    {EveryOtherFrame},
+    {BackAndAhead},
+    {ClipLengths},
+    {OddGeometry},
+    {ExchangeSomeFrames},
+    {ExchangeEveryFrame},
+    {UpdatesBetweenCalls},
+    {ServicesWhileProcessing},
+    {FailingResults},
+    {FailingFramesAhead},
+    {VerticalFilterExchanges},
+    {OwnImageBuffer},
+    {SizesTheBodyLeaves},
+    {LargeFrames, Ahead::Some},
+};
+
+// Processing calls of the numbered copies over the whole run.
+size_t CopyRuns(const std::vector<Outcome>& run) {
+    size_t runs = 0;
+    for (const Outcome& o : run) {
+        for (const BodyRun& r : o.bodyRuns) {
+            runs += r.body != 0 ? 1 : 0;
+        }
+    }
+    return runs;
+}
+
+class Equivalence : public ::testing::TestWithParam<std::tuple<int, Pattern>> {};
 
 TEST_P(Equivalence, EveryCallAsTheBodyAlone) {
-    const auto [workers, make] = GetParam();
-    ExpectCaseHolds(make(workers), workers);
+    const auto [workers, pattern] = GetParam();
+    const std::vector<Outcome> plugin = ExpectCaseHolds(pattern.make(workers), workers);
+    if (pattern.ahead == Ahead::Some) {
+        EXPECT_GT(CopyRuns(plugin), 0u) << "no frame was computed ahead";
+    } else if (pattern.ahead == Ahead::None) {
+        EXPECT_EQ(CopyRuns(plugin), 0u) << "frames computed ahead of a step back";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, Equivalence,
@@ -227,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Deliverables, Equivalence,
                          [](const ::testing::TestParamInfo<Equivalence::ParamType>& info) {
                              const int workers = std::get<0>(info.param);
                              return WorkersLabel(workers) + "_" +
-                                    std::get<1>(info.param)(workers).name;
+                                    std::get<1>(info.param).make(workers).name;
                          });
 
 }  // namespace

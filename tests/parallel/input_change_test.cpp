@@ -8,8 +8,9 @@
 #include <string>
 
 #include "testbody/tarvex_controls.h"
-#include "tests/parallel/case_catalog.h"
-#include "tests/parallel/case_runner.h"
+#include "tests/fixture/case_catalog.h"
+#include "tests/fixture/expected_paths.h"
+#include "tests/fixture/same_as_body.h"
 
 namespace fixture {
 namespace {
@@ -20,6 +21,9 @@ struct ChangeCase {
     std::vector<Action> (*change)(const Case& c);
     Path after;  // the path of the first call after them, for frame 1
     bool dataBlockFlag = true;
+    // The actions come before the step instead, which makes the change while
+    // it runs.
+    bool duringTheStep = false;
 };
 
 // Names the case in the test's output instead of its bytes.
@@ -87,6 +91,20 @@ const ChangeCase ChangeCases[] = {
          return std::vector<Action>{Process(1), EditClip()};
      },
      Path::Direct},
+    // The host changes a value from inside a service a body calls during the
+    // step: the frames ahead were computed with the value the step began
+    // with, or some with the new one, so the next call, which sees the new
+    // one, is not served from them. The value gives every frame a size of its
+    // own but frame 0, the step's own: each worker reads the values as its
+    // call begins, which may be after the change, and the body alone reads
+    // them when it uses them, so a value frame 0 shows would differ by when.
+    {"ValueChangedDuringTheStep",
+     [](const Case&) {
+         return std::vector<Action>{
+             SetValueA(tarvex::ValueProcessServices, static_cast<int32_t>(tarvex::Service180)),
+             SetValueAFromService180(tarvex::ValueSizePerFrame, 1)};
+     },
+     Path::Step, true, true},
 };
 
 Case ChangeCaseFor(const ChangeCase& change, int n) {
@@ -94,9 +112,13 @@ Case ChangeCaseFor(const ChangeCase& change, int n) {
     c.valuesA.push_back({tarvex::ValueSeesClipFields, 1});
     c.valuesA.push_back({tarvex::ValueSeesOpaque, 1});
     c.dataBlockFlag = change.dataBlockFlag;
-    c.script.push_back(Process(0));
-    for (const Action& a : change.change(c)) {
-        c.script.push_back(a);
+    const std::vector<Action> actions = change.change(c);
+    if (!change.duringTheStep) {
+        c.script.push_back(Process(0));
+    }
+    c.script.insert(c.script.end(), actions.begin(), actions.end());
+    if (change.duringTheStep) {
+        c.script.push_back(Process(0));
     }
     AppendFrames(c, Frames(1, ClipFor(n) - 1));
     AppendFrames(c, Frames(n, 1));

@@ -13,11 +13,11 @@
 #include "standin/paths.h"
 #include "standin/process_stats.h"
 #include "testbody/tarvex_controls.h"
+#include "tests/fixture/case_catalog.h"
+#include "tests/fixture/case_player.h"
 #include "tests/fixture/clip.h"
 #include "tests/fixture/session.h"
 #include "tests/fixture/watchdog.h"
-#include "tests/parallel/case_catalog.h"
-#include "tests/parallel/case_runner.h"
 
 namespace fixture {
 namespace {

@@ -2,9 +2,13 @@
 // and the blocks they live in given back when the plug-in goes.
 #include <gtest/gtest.h>
 
-#include "base/service_table.h"
 #include "standin/process_stats.h"
-#include "tests/fixture/body_alone.h"
+#include "testbody/tarvex_controls.h"
+#include "tests/fixture/case_script.h"
+#include "tests/fixture/clip.h"
+#include "tests/fixture/same_as_body.h"
+#include "tests/fixture/session.h"
+#include "tests/fixture/worker_counts.h"
 
 namespace fixture {
 namespace {
@@ -18,22 +22,14 @@ TEST_P(Lookahead, FramesAfterAStepAreServedFromTheCacheInAnyOrder) {
     // Sizes of their own for the frames computed ahead, so that a hit shows
     // where its size came from; a body result of each frame's own, which a
     // hit answers as the body did.
-    ClipSetup setup{SmallClip(), {{ValueResultMode, ResultFramePlus}, {ValueResult, 0x40}}};
+    Case c;
+    c.name = "FramesAfterAStep";
+    c.format = SmallClip();
+    c.valuesA = {{ValueResultMode, ResultFramePlus}, {ValueResult, 0x40}};
     for (int32_t f = 1; f < n; ++f) {
-        setup.overrides[f] = standin::FrameOverride{false, 40 - 3 * f, 12 - f};
+        c.overrides[f] = standin::FrameOverride{false, 40 - 3 * f, 12 - f};
     }
-    std::vector<int32_t> frames;
-    for (int32_t f = 0; f <= n; ++f) {
-        frames.push_back(f);
-    }
-    const std::map<int32_t, FrameOutput> want = BodyAlone(setup, frames);
-
-    Session session(n, setup);
-    ASSERT_TRUE(session.loaded());
-    EXPECT_TRUE(session.Init().has_value());
-    standin::Host& host = session.host();
-    ExpectSameFrame(host.Process(0), want.at(0));
-
+    c.script.push_back(Process(0));
     std::vector<int32_t> hits;
     for (int32_t f = n - 1; f >= 1; --f) {
         hits.push_back(f);
@@ -41,24 +37,23 @@ TEST_P(Lookahead, FramesAfterAStepAreServedFromTheCacheInAnyOrder) {
     if (n > 2) {
         hits.push_back(n - 1);  // a hit leaves its entry in place
     }
-    for (int32_t frame : hits) {
-        SCOPED_TRACE(frame);
-        const int32_t bodyCalls = session.BodyProcessCalls();
-        const size_t mark = host.Log().Size();
-        const standin::ProcessResult r = host.Process(frame);
-        ExpectSameFrame(r, want.at(frame));
-        EXPECT_EQ(CallsSince(host.Log(), mark).size(), 0u);
-        EXPECT_EQ(session.BodyProcessCalls(), bodyCalls);
-    }
-
+    AppendFrames(c, hits);
     // A frame asked for twice in a row is computed again (the host's source
     // may have changed); the requested frame is not kept, nor the one after
     // the step.
-    for (int32_t frame : {hits.back(), 0, n}) {
-        SCOPED_TRACE(frame);
-        const size_t mark = host.Log().Size();
-        ExpectSameFrame(host.Process(frame), want.at(frame));
-        EXPECT_GT(CountOffset(CallsSince(host.Log(), mark), FrameServiceOffset), 0u);
+    const std::vector<int32_t> computed = {hits.back(), 0, n};
+    AppendFrames(c, computed);
+
+    const std::vector<Outcome> got = ExpectCaseHolds(c, n);
+    ASSERT_EQ(got.size(), 1 + hits.size() + computed.size());
+    for (size_t i = 1; i <= hits.size(); ++i) {
+        SCOPED_TRACE(got[i].frame);
+        EXPECT_EQ(got[i].hostCalls, 0u);
+        EXPECT_TRUE(got[i].bodyRuns.empty());
+    }
+    for (size_t i = 1 + hits.size(); i < got.size(); ++i) {
+        SCOPED_TRACE(got[i].frame);
+        EXPECT_GT(got[i].frameServices, 0u);
     }
 }
 
@@ -97,7 +92,7 @@ TEST_P(Lookahead, BlocksAreGivenBackWhenThePluginIsUnloaded) {
     EXPECT_LT(left, blockBytes / 2) << "bytes left committed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, Lookahead, AllWorkerCounts(), WorkersName);
+INSTANTIATE_TEST_SUITE_P(Deliverables, Lookahead, AllWorkerCounts(), WorkersName);
 
 }  // namespace
 }  // namespace fixture

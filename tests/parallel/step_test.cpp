@@ -9,8 +9,9 @@
 
 #include "base/service_table.h"
 #include "testbody/tarvex_controls.h"
-#include "tests/parallel/case_catalog.h"
-#include "tests/parallel/case_runner.h"
+#include "tests/fixture/case_catalog.h"
+#include "tests/fixture/case_player.h"
+#include "tests/fixture/expected_paths.h"
 
 namespace fixture {
 namespace {
@@ -101,7 +102,7 @@ TEST_P(Step, CallPatternOfAClipPlayedInOrder) {
         SCOPED_TRACE("frame " + std::to_string(f) + ", " + PathName(played.paths[f]));
         const std::vector<ServiceCall>& log = played.logs[f];
         const Path path = played.paths[f];
-        EXPECT_EQ(played.outcomes[f].bodyCalls, BodyCallsOf(path, n));
+        EXPECT_EQ(played.outcomes[f].bodyRuns.size(), static_cast<size_t>(BodyCallsOf(path, n)));
         std::vector<int32_t> fetched;
         for (const ServiceCall& call : CallsAt(log, FrameServiceOffset)) {
             fetched.push_back(static_cast<int32_t>(call.args[2]));

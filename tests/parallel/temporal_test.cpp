@@ -11,8 +11,8 @@
 #include <tuple>
 
 #include "testbody/tarvex_controls.h"
-#include "tests/parallel/case_catalog.h"
-#include "tests/parallel/case_runner.h"
+#include "tests/fixture/case_catalog.h"
+#include "tests/fixture/same_as_body.h"
 
 namespace fixture {
 namespace {
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Deliverables, Temporal,
                              const int workers = std::get<0>(info.param);
                              const int32_t radius = std::get<1>(info.param);
                              const bool sequential = std::get<2>(info.param) == Order::Sequential;
-                             return WorkersLabel(workers) + "_R" + std::to_string(radius) +
+                             return WorkersLabel(workers) + "_Radius" + std::to_string(radius) +
                                     (sequential ? "_Sequential" : "_Random");
                          });
 

@@ -6,8 +6,11 @@
 #include <climits>
 
 #include "base/service_table.h"
-#include "tests/fixture/body_alone.h"
 #include "tests/fixture/call_stub.h"
+#include "tests/fixture/clip.h"
+#include "tests/fixture/service_log_views.h"
+#include "tests/fixture/session.h"
+#include "tests/fixture/worker_counts.h"
 
 namespace fixture {
 namespace {

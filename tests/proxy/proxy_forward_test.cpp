@@ -5,8 +5,13 @@
 
 #include "base/service_table.h"
 #include "standin/service_signatures.h"
-#include "tests/fixture/body_alone.h"
 #include "tests/fixture/call_stub.h"
+#include "tests/fixture/case_catalog.h"
+#include "tests/fixture/case_player.h"
+#include "tests/fixture/clip.h"
+#include "tests/fixture/same_as_body.h"
+#include "tests/fixture/service_log_views.h"
+#include "tests/fixture/worker_counts.h"
 
 namespace fixture {
 namespace {
@@ -27,16 +32,26 @@ std::vector<uint32_t> WordsFor(int offset, int count, int round) {
     return words;
 }
 
+// The clip of the tests, whose script is what a test plays at its end: every
+// frame but the last, which the set-up ran.
+Case ClipOfTheTests() {
+    Case c;
+    c.name = "ProxyClip";
+    c.format = SmallClip();
+    AppendFrames(c, Frames(0, c.format.FrameCount - 2));
+    return c;
+}
+
 class ProxyTable : public testing::TestWithParam<int> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(session.loaded());
-        EXPECT_TRUE(session.Init().has_value());
+        ASSERT_TRUE(player.Ready());
         proxy = session.ServicesSeenByDirectFrame();
         ASSERT_NE(proxy, nullptr);
     }
-    ClipSetup setup{SmallClip()};
-    Session session{GetParam(), setup};
+    const Case clip = ClipOfTheTests();
+    CasePlayer player{RigPlugin(GetParam()), clip, GetParam()};
+    Session& session = player.session();
     HostServiceTable* proxy = nullptr;
 };
 
@@ -57,8 +72,8 @@ TEST_P(ProxyTable, EveryEntryPassesItsWordsAndTheHostsAnswer) {
     standin::Host& host = session.host();
     standin::ServiceTable other;
     other.SetFilterTable(session.table());
-    other.Frames().SetFormat(setup.clip);
-    const int32_t lastFrame = setup.clip.FrameCount - 1;
+    other.Frames().SetFormat(clip.format);
+    const int32_t lastFrame = clip.format.FrameCount - 1;
     session.table()->ValuesA[tarvex::ValueProcessServices] =
         tarvex::Service128 | tarvex::Service144;
     const struct {
@@ -115,11 +130,10 @@ TEST_P(ProxyTable, EveryEntryPassesItsWordsAndTheHostsAnswer) {
 
     // The host's table ends at a no-access page: a clip after the sweep shows
     // that nothing beyond its last entry was read on the way.
-    std::vector<int32_t> frames = standin::MakeOrder(standin::Order::Sequential, 10);
-    frames.pop_back();  // the last frame already ran
-    const std::map<int32_t, FrameOutput> want = BodyAlone(setup, frames);
-    for (const standin::ProcessResult& r : host.RunClip(frames)) {
-        ExpectSameFrame(r, want.at(r.frame));
+    const std::vector<Outcome> want = RunCase(BodyAlonePath(), clip, 0);
+    ASSERT_EQ(want.size(), clip.script.size());
+    for (size_t i = 0; i < clip.script.size(); ++i) {
+        ExpectSameOutput(want[i], *player.Play(clip.script[i]), i);
     }
 }
 
@@ -163,7 +177,7 @@ TEST_P(ProxyTable, EntryAt208HandsOnAnyWordsInPlaceAndReturnsToTheCaller) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, ProxyTable, AllWorkerCounts(), WorkersName);
+INSTANTIATE_TEST_SUITE_P(Deliverables, ProxyTable, AllWorkerCounts(), WorkersName);
 
 }  // namespace
 }  // namespace fixture

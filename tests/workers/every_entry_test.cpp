@@ -20,6 +20,7 @@
 #include "standin/host.h"
 #include "testbody/tarvex_controls.h"
 #include "tests/child/run_fatal_child.h"
+#include "tests/fixture/service_log_views.h"
 #include "tests/fixture/worker_counts.h"
 
 namespace fixture {
@@ -46,10 +47,6 @@ struct Seen {
 // directly on the host's thread.
 int32_t ClipFor(int workers) {
     return 3 * workers + 1;
-}
-
-uint32_t Word(const void* p) {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
 }
 
 uint32_t Hex(const std::string& s) {

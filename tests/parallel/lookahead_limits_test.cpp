@@ -1,15 +1,18 @@
-// Frames the look-ahead blocks cannot take. The blocks are sized once, on the
+// The limits of computing ahead. The look-ahead blocks are sized once, on the
 // first call; a frame that would not fit them, a frame the host cannot give,
-// or blocks that could not be committed make the call run directly, with the
-// same output as the body alone. The clip's blocks are exactly one page, so
-// writing a single byte past one faults at once.
+// and blocks that could not be committed, or whose size does not fit 32 bits,
+// make the call run directly, with the same output as the body alone; a frame
+// that just fits is computed ahead as usual. The page clip's blocks are
+// exactly one page, so writing a single byte past one faults at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
-#include "tests/parallel/case_catalog.h"
-#include "tests/parallel/case_runner.h"
+#include "tests/fixture/case_catalog.h"
+#include "tests/fixture/expected_paths.h"
+#include "tests/fixture/same_as_body.h"
 
 namespace fixture {
 namespace {
@@ -64,6 +67,20 @@ Case WiderRowsLater(int n) {
     return c;
 }
 
+// Right after a step the rows get shorter, the frames as wide as before: the
+// frames kept ahead were cut at the old length and are computed again, though
+// they would fit the blocks and no size of the clip but LineBytes changed.
+Case ShorterRowsLater(int n) {
+    Case c = PageCase("ShorterRowsLater", n);
+    c.format.LineBytes = 2 * c.format.Width * 4;
+    c.script.push_back(Process(0));
+    standin::ClipFormat shorter = c.format;
+    shorter.LineBytes = c.format.Width * 4;
+    c.script.push_back(Format(shorter));
+    AppendFrames(c, Frames(1, ClipFor(n) - 1));
+    return c;
+}
+
 // Right after a step the rows get narrower: the frames kept ahead were cut at
 // the old length and are computed again; the blocks still hold new ones.
 Case NarrowerRowsLater(int n) {
@@ -105,8 +122,33 @@ Case BlocksCannotBeCommitted(int n) {
     return c;
 }
 
-// The host has no image for the last frame ahead of the first step, nor for
-// the clip's last frame (reached by the direct path).
+// (MaxHeight + 8) x LineBytes does not fit 32 bits, so there are no blocks
+// and every frame runs on the host's thread. With 32 bits the product would
+// wrap to (4 + 4) x LineBytes, just what a 4-row frame needs, and the frames
+// would quietly be computed ahead.
+Case BlockSizeBeyond32Bits(int n) {
+    Case c = PageCase("BlockSizeBeyond32Bits", n);
+    c.format.Width = c.format.MaxWidth = 16;
+    c.format.Height = 4;
+    c.format.MaxHeight = 0x20000;
+    c.format.LineBytes = 0x10000;
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    return c;
+}
+
+// The host has no image for the frame of the first call, which also sizes
+// the blocks: the body works on the image the host's call holds, and the
+// frames after it are computed as usual.
+Case NoSourceImageAtFirst(int n) {
+    Case c = PageCase("NoSourceImageAtFirst", n);
+    c.overrides[0].null = true;
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    return c;
+}
+
+// The host has no image for the last frame ahead of the first step (which a
+// later step is asked for), nor for the clip's last frame (reached by the
+// direct path).
 Case NoSourceImage(int n) {
     Case c = PageCase("NoSourceImage", n);
     standin::FrameOverride none;
@@ -121,29 +163,42 @@ Case NoSourceImage(int n) {
 struct FaultCase {
     Case (*make)(int workers);
     Path shown;  // the path the case is about: it must occur
+    // Every call takes that path.
+    bool throughout = false;
 };
 
 const FaultCase FaultCases[] = {
-    {TallerFrameAhead, Path::Fallback}, {TallestFrameThatFits, Path::Step},
-    {WiderRowsLater, Path::Fallback},   {NarrowerRowsLater, Path::Step},
-    {TallerClipLater, Path::Fallback},  {BlocksCannotBeCommitted, Path::Direct},
+    {TallerFrameAhead, Path::Fallback},
+    {TallestFrameThatFits, Path::Step},
+    {WiderRowsLater, Path::Fallback},
+    {ShorterRowsLater, Path::Step},
+    {NarrowerRowsLater, Path::Step},
+    {TallerClipLater, Path::Fallback},
+    {BlocksCannotBeCommitted, Path::Direct, true},
+    {BlockSizeBeyond32Bits, Path::Direct, true},
+    {NoSourceImageAtFirst, Path::NoFrame},
     {NoSourceImage, Path::NoFrame},
 };
 
-class MendedFault : public ::testing::TestWithParam<std::tuple<int, FaultCase>> {};
+class LookaheadLimits : public ::testing::TestWithParam<std::tuple<int, FaultCase>> {};
 
-TEST_P(MendedFault, DirectPathWithTheBodysOutput) {
+TEST_P(LookaheadLimits, EveryCallAsTheBodyAlone) {
     const auto [workers, fault] = GetParam();
     const Case c = fault.make(workers);
     const std::vector<Path> paths = ExpectedPaths(c, workers);
     ASSERT_NE(std::find(paths.begin(), paths.end(), fault.shown), paths.end())
         << "the case never reaches " << PathName(fault.shown);
+    if (fault.throughout) {
+        ASSERT_EQ(std::count(paths.begin(), paths.end(), fault.shown),
+                  static_cast<std::ptrdiff_t>(paths.size()))
+            << "a call that is not " << PathName(fault.shown);
+    }
     ExpectCaseHolds(c, workers);
 }
 
-INSTANTIATE_TEST_SUITE_P(Deliverables, MendedFault,
+INSTANTIATE_TEST_SUITE_P(Deliverables, LookaheadLimits,
                          ::testing::Combine(AllWorkerCounts(), ::testing::ValuesIn(FaultCases)),
-                         [](const ::testing::TestParamInfo<MendedFault::ParamType>& info) {
+                         [](const ::testing::TestParamInfo<LookaheadLimits::ParamType>& info) {
                              const int workers = std::get<0>(info.param);
                              return WorkersLabel(workers) + "_" +
                                     std::get<1>(info.param).make(workers).name;
