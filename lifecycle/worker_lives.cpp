@@ -64,7 +64,7 @@ void EndWorkers() {
         if (worker == nullptr) {
             continue;
         }
-        worker->Stop();
+        worker->channel.Stop();
         worker->body.Unload();
         RemoveWorker(k);
     }

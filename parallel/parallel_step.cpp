@@ -18,6 +18,15 @@
 
 namespace {
 
+bool WorkersRunning() {
+    for (int k = 0; k < WorkerCount; ++k) {
+        if (WorkerSlots[k] == nullptr || !WorkerSlots[k]->channel.started()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // From the step's first host call to its last completion the workers' bodies
 // are, or are about to be, busy: an update the host sends meanwhile waits, and
 // is delivered as the step ends (which empties the cache of what it kept).

@@ -2,7 +2,6 @@
 
 #include "base/build_config.h"
 #include "parallel/direct_path.h"
-#include "parallel/idle_worker_copy.h"
 #include "parallel/lookahead_cache.h"
 #include "parallel/parallel_step.h"
 #include "parallel/source_frames.h"
@@ -14,8 +13,8 @@
 namespace {
 
 enum class Move {
-    Forward,  // the first call, or one at most WorkerCount frames after the one before
-    Again,    // the same frame as the call before
+    Forward,    // the first call, or one at most WorkerCount frames after the one before
+    Again,      // the same frame as the call before
     Elsewhere,  // any other frame: a jump or a step back
 };
 
@@ -47,8 +46,7 @@ bool ServeFromCache(const LookaheadEntry& entry, const FilterTable& table,
         !ImageFitsBlock(entry.height, info->LineBytes, entry.front.size())) {
         return false;
     }
-    CopyImageWithIdleWorkers(info->Image, entry.FrontImage(info->LineBytes), entry.height,
-                             info->LineBytes);
+    CopyImage(info->Image, entry.FrontImage(info->LineBytes), entry.height, info->LineBytes);
     info->Width = entry.width;
     info->Height = entry.height;
     *result = entry.result;

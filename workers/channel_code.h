@@ -9,5 +9,4 @@ enum ChannelCode : int32_t {
     CodeProcess = 2,      // command: run the processing callback
     CodeUpdate = 3,       // command: run the update callback
     CodeInit = 4,         // command: run the init callback of a body copy
-    CodeCopyRows = 5,     // command: copy chunks of a hit's image until none is left, and answer
 };

@@ -24,15 +24,6 @@ void PlaceWorkers() {
     }
 }
 
-bool WorkersRunning() {
-    for (int k = 0; k < WorkerCount; ++k) {
-        if (WorkerSlots[k] == nullptr || !WorkerSlots[k]->channel.started()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void RemoveWorker(int slot) {
     FrameWorker* worker = WorkerSlots[slot];
     WorkerSlots[slot] = nullptr;
@@ -42,13 +33,11 @@ void RemoveWorker(int slot) {
 }
 
 void FrameWorker::SendInit(FilterTable* table) {
-    CollectCopyAnswer();
     hostTable_ = table;
     channel.SendToWorker(CodeInit, 0);
 }
 
 int32_t FrameWorker::SendUpdate(FilterTable* table, int32_t argument) {
-    CollectCopyAnswer();
     hostTable_ = table;
     const uint32_t pair[2] = {reinterpret_cast<uint32_t>(table), static_cast<uint32_t>(argument)};
     channel.SendToWorker(CodeUpdate, reinterpret_cast<uint32_t>(pair));
@@ -56,33 +45,9 @@ int32_t FrameWorker::SendUpdate(FilterTable* table, int32_t argument) {
 }
 
 void FrameWorker::PostProcess(FilterTable* table, FrameProcInfo* info, const uint8_t* source) {
-    CollectCopyAnswer();
     hostTable_ = table;
     processPacket = {table, info, source};
     channel.PostToWorker(CodeProcess, reinterpret_cast<uint32_t>(&processPacket));
-}
-
-void FrameWorker::PostCopy(SharedImageCopy* copy) {
-    CollectCopyAnswer();
-    copyAnswerPending_ = true;
-    channel.PostToWorker(CodeCopyRows, reinterpret_cast<uint32_t>(copy));
-}
-
-void FrameWorker::CollectCopyAnswer() {
-    if (!copyAnswerPending_) {
-        return;
-    }
-    copyAnswerPending_ = false;
-    channel.WaitAtHost();
-    if (channel.toHost.code != CodeCopyRows) {
-        // Nothing else may come from a worker that copies; waiting on would hang.
-        FatalError(FatalUnknownMessage, nullptr);
-    }
-}
-
-void FrameWorker::Stop() {
-    CollectCopyAnswer();
-    channel.Stop();
 }
 
 void FrameWorker::HandleCommand() {
@@ -107,11 +72,6 @@ void FrameWorker::HandleCommand() {
             channel.PostToHost(CodeUpdate, static_cast<uint32_t>(result));
             return;
         }
-        case CodeCopyRows:
-            reinterpret_cast<SharedImageCopy*>(value)->TakeChunks();
-            runningCommand_ = CodeStop;
-            channel.PostToHost(CodeCopyRows, 0);
-            return;
         case CodeInit:
             body.RunInit();
             runningCommand_ = CodeStop;

@@ -9,7 +9,6 @@
 #include "base/host_records.h"
 #include "workers/body_instance.h"
 #include "workers/service_call_record.h"
-#include "workers/shared_image_copy.h"
 #include "workers/worker_channel.h"
 
 // The frame-cache request (service 176) a body copy made in its init or update
@@ -35,16 +34,6 @@ class FrameWorker final : public CommandHandler {
     // which the worker copies into info's Image before its body runs; null
     // when Image holds it already.
     void PostProcess(FilterTable* table, FrameProcInfo* info, const uint8_t* source = nullptr);
-
-    // Host's thread: the worker takes chunks of the copy until none is left,
-    // then answers CodeCopyRows. The answer is collected before the worker's
-    // next command, so the host's thread need not wait for a worker that
-    // comes late and finds nothing left to copy.
-    void PostCopy(SharedImageCopy* copy);
-    // Host's thread: waits for the answer of a copy posted before, if any.
-    void CollectCopyAnswer();
-    // Host's thread: ends the worker's thread.
-    void Stop();
 
     // Worker thread.
     void HandleCommand() override;
@@ -72,7 +61,6 @@ class FrameWorker final : public CommandHandler {
   private:
     FilterTable* hostTable_ = nullptr;
     int32_t runningCommand_ = 0;
-    bool copyAnswerPending_ = false;
 };
 
 // Entry k is worker k everywhere. Filled at process attach and by an init
@@ -84,8 +72,6 @@ extern FrameWorker* WorkerSlots[MaxWorkerSlots];
 // after an exit). Nothing is allocated, so nothing can fail and nothing
 // outlives the module when it is freed without an exit.
 void PlaceWorkers();
-// Whether every slot holds a worker whose thread runs (from init to exit).
-bool WorkersRunning();
 // Host's thread: ends the slot's worker, if any, and empties the slot (the exit
 // hook, once the worker's thread has stopped).
 void RemoveWorker(int slot);

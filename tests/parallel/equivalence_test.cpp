@@ -219,15 +219,6 @@ Case FailingFramesAhead(int n) {
     return c;
 }
 
-// Frames of 4.9 MB, a row count no share count divides: a hit's copy is
-// shared out among every idle worker and the host's thread.
-Case LargeFrames(int n) {
-    Case c = SmallCase("LargeFrames", ClipFor(n));
-    c.format = MakeClip(1024, 1201, 24, ClipFor(n));
-    AppendFrames(c, Frames(0, ClipFor(n) - 1));
-    return c;
-}
-
 using MakeCase = Case (*)(int workers);
 
 // What a pattern shows of the frames computed ahead, besides its paths: a
@@ -261,7 +252,6 @@ const Pattern Patterns[] = {
     {VerticalFilterExchanges},
     {OwnImageBuffer},
     {SizesTheBodyLeaves},
-    {LargeFrames, Ahead::Some},
 };
 
 // Processing calls of the numbered copies over the whole run.
