@@ -82,17 +82,19 @@ int32_t BodyInstance::RunUpdate(FilterTable* hostTable, int32_t argument) {
     return sourceTable->UpdateCallback(&tableCopy, argument);
 }
 
-int32_t BodyInstance::RunProcess(FilterTable* hostTable, FrameProcInfo* info,
-                                 const uint8_t* source) {
+void BodyInstance::TakeInputs(const FilterTable& hostTable) {
+    RefreshValues(hostTable);
+    // Worker 0's copy names the host's own block: nothing to copy then.
+    if ((hostTable.Flags & FlagDataBlock) != 0 && hostTable.DataBlockSize > 0 &&
+        tableCopy.DataBlock != hostTable.DataBlock) {
+        memmove(tableCopy.DataBlock, hostTable.DataBlock,
+                static_cast<size_t>(hostTable.DataBlockSize));
+    }
+}
+
+int32_t BodyInstance::RunProcess(FrameProcInfo* info, const uint8_t* source) {
     if (source != nullptr) {
         CopyImage(info->Image, source, info->Height, info->LineBytes);
-    }
-    RefreshValues(*hostTable);
-    // Worker 0's copy names the host's own block: nothing to copy then.
-    if ((hostTable->Flags & FlagDataBlock) != 0 && hostTable->DataBlockSize > 0 &&
-        tableCopy.DataBlock != hostTable->DataBlock) {
-        memmove(tableCopy.DataBlock, hostTable->DataBlock,
-                static_cast<size_t>(hostTable->DataBlockSize));
     }
     return tableCopy.ProcessCallback(&tableCopy, info);
 }

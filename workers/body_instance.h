@@ -21,8 +21,15 @@ class BodyInstance {
     // The worker's thread, for the init, update and processing commands.
     void RunInit();
     int32_t RunUpdate(FilterTable* hostTable, int32_t argument);
-    // Copies `source` (when not null) into info's Image first.
-    int32_t RunProcess(FilterTable* hostTable, FrameProcInfo* info, const uint8_t* source);
+    // Host's thread, before a processing command: the host's values and data
+    // block as they are now. A step's workers then compute with the inputs the
+    // step began with (those its hits are checked against), whatever the host
+    // changes in a service that one of them calls while the others run, and no
+    // worker reads the host's table while the host's thread may write it.
+    void TakeInputs(const FilterTable& hostTable);
+    // Copies `source` (when not null) into info's Image first; the inputs are
+    // those taken before.
+    int32_t RunProcess(FrameProcInfo* info, const uint8_t* source);
     // Host's thread, from the exit hook once the worker's thread has stopped;
     // the copy's exit callback runs here.
     void Unload();

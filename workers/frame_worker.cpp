@@ -46,7 +46,8 @@ int32_t FrameWorker::SendUpdate(FilterTable* table, int32_t argument) {
 
 void FrameWorker::PostProcess(FilterTable* table, FrameProcInfo* info, const uint8_t* source) {
     hostTable_ = table;
-    processPacket = {table, info, source};
+    body.TakeInputs(*table);
+    processPacket = {info, source};
     channel.PostToWorker(CodeProcess, reinterpret_cast<uint32_t>(&processPacket));
 }
 
@@ -59,7 +60,7 @@ void FrameWorker::HandleCommand() {
             FatalError(FatalCommandIsRequest, nullptr);
         case CodeProcess: {
             const auto* packet = reinterpret_cast<const ProcessPacket*>(value);
-            const int32_t result = body.RunProcess(packet->table, packet->info, packet->source);
+            const int32_t result = body.RunProcess(packet->info, packet->source);
             runningCommand_ = CodeStop;
             channel.PostToHost(CodeProcess, static_cast<uint32_t>(result));
             return;

@@ -22,7 +22,6 @@ struct HeldFrameCacheRequest {
 class FrameWorker final : public CommandHandler {
   public:
     struct ProcessPacket {
-        FilterTable* table;
         FrameProcInfo* info;
         const uint8_t* source;  // copied into the info's Image first; null: it is there already
     };
@@ -32,7 +31,8 @@ class FrameWorker final : public CommandHandler {
     int32_t SendUpdate(FilterTable* table, int32_t argument);
     // `source`: the frame's source image (info's Height rows of LineBytes),
     // which the worker copies into info's Image before its body runs; null
-    // when Image holds it already.
+    // when Image holds it already. The host's values and data block are
+    // taken for the body here, on the host's thread.
     void PostProcess(FilterTable* table, FrameProcInfo* info, const uint8_t* source = nullptr);
 
     // Worker thread.

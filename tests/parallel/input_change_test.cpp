@@ -93,11 +93,11 @@ const ChangeCase ChangeCases[] = {
      Path::Direct},
     // The host changes a value from inside a service a body calls during the
     // step: the frames ahead were computed with the value the step began
-    // with, or some with the new one, so the next call, which sees the new
-    // one, is not served from them. The value gives every frame a size of its
-    // own but frame 0, the step's own: each worker reads the values as its
-    // call begins, which may be after the change, and the body alone reads
-    // them when it uses them, so a value frame 0 shows would differ by when.
+    // with, so the next call, which sees the new one, is not served from
+    // them. The value gives every frame a size of its own but frame 0, the
+    // step's own: every worker computes with the values the step began with,
+    // while the body alone reads them when it uses them, after its services,
+    // so a value frame 0 shows would differ.
     {"ValueChangedDuringTheStep",
      [](const Case&) {
          return std::vector<Action>{
