@@ -19,6 +19,7 @@
 class KernelHandle {
   public:
     KernelHandle() = default;
+    explicit KernelHandle(HANDLE handle) { Reset(handle); }
     KernelHandle(const KernelHandle&) = delete;
     KernelHandle& operator=(const KernelHandle&) = delete;
     ~KernelHandle() { Reset(); }

@@ -4,23 +4,12 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "base/owners.h"
 #include "standin/child_report.h"
 #include "standin/temp_folder.h"
 
 namespace standin {
 namespace {
-
-class OwnedHandle {
-  public:
-    explicit OwnedHandle(HANDLE h) : h_(h) {}
-    ~OwnedHandle() { CloseHandle(h_); }
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-    HANDLE get() const { return h_; }
-
-  private:
-    HANDLE h_;
-};
 
 std::string ReadFile(const std::string& path) {
     std::string out;
@@ -125,7 +114,7 @@ FatalRun RunReportingChild(const std::string& exePath, const std::vector<std::st
     }
     run.started = true;
     CloseHandle(pi.hThread);
-    const OwnedHandle process(pi.hProcess);
+    const KernelHandle process(pi.hProcess);
     if (WaitForSingleObject(process.get(), timeoutMs) != WAIT_OBJECT_0) {
         run.timedOut = true;
         TerminateProcess(process.get(), 0xDEAD);

@@ -4,25 +4,9 @@
 
 #include <vector>
 
+#include "base/owners.h"
+
 namespace {
-
-// Closes a kernel handle when it goes out of scope.
-class OwnedHandle {
-  public:
-    explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-    ~OwnedHandle() {
-        if (valid()) {
-            CloseHandle(handle_);
-        }
-    }
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-
-  private:
-    HANDLE handle_;
-};
 
 // A file the system deletes when the last handle to it closes.
 HANDLE OpenScratchFile() {
@@ -51,8 +35,8 @@ std::string ReadFromStart(HANDLE file) {
 CommandResult RunCommand(const std::string& commandLine, const std::string& directory,
                          const std::string& text) {
     CommandResult result;
-    OwnedHandle input(OpenScratchFile());
-    OwnedHandle output(OpenScratchFile());
+    KernelHandle input(OpenScratchFile());
+    KernelHandle output(OpenScratchFile());
     if (!input.valid() || !output.valid()) {
         return result;
     }
@@ -74,8 +58,8 @@ CommandResult RunCommand(const std::string& commandLine, const std::string& dire
                         directory.c_str(), &startup, &process)) {
         return result;
     }
-    OwnedHandle thread(process.hThread);
-    OwnedHandle child(process.hProcess);
+    KernelHandle thread(process.hThread);
+    KernelHandle child(process.hProcess);
     WaitForSingleObject(child.get(), INFINITE);
     GetExitCodeProcess(child.get(), &result.exitCode);
     result.started = true;

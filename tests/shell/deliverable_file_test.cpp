@@ -107,8 +107,8 @@ TEST_P(DeliverableFile, IsStripped) {
     EXPECT_TRUE(pe.debugSections.empty()) << pe.debugSections.size() << " debug sections";
 }
 
-// Each deliverable is about 75 KB (README.md); this leaves room for Brennik's
-// own code to grow. A file beyond it has taken in code Brennik does not call:
+// Each deliverable is about 75 KB (`ls -l build/deliverables/*/Brennik.auf`);
+// this leaves room for Brennik's own code to grow. A file beyond it has taken in code Brennik does not call:
 // the C++ run time's exception support with its pthread emulation alone was
 // some 120 KB of the stripped file.
 constexpr size_t DeliverableBytesAtMost = 96 * 1024;
