@@ -55,43 +55,44 @@ Case TallestFrameThatFits(int n) {
     return c;
 }
 
+// The first step on the page clip `before`, then the clip becomes `after`
+// and the host plays on.
+Case ClipChangedAfterAStep(const char* name, int n, const standin::ClipFormat& before,
+                           const standin::ClipFormat& after) {
+    Case c = PageCase(name, n);
+    c.format = before;
+    c.script.push_back(Process(0));
+    c.script.push_back(Format(after));
+    AppendFrames(c, Frames(1, ClipFor(n) - 1));
+    return c;
+}
+
 // Right after a step the rows get wider than the blocks were sized for: the
 // frames kept ahead no longer fit, and neither do new ones.
 Case WiderRowsLater(int n) {
-    Case c = PageCase("WiderRowsLater", n);
-    c.script.push_back(Process(0));
-    standin::ClipFormat wider = c.format;
-    wider.LineBytes = 2 * c.format.LineBytes;
-    c.script.push_back(Format(wider));
-    AppendFrames(c, Frames(1, ClipFor(n) - 1));
-    return c;
+    standin::ClipFormat wider = PageClip(n);
+    wider.LineBytes = 2 * wider.LineBytes;
+    return ClipChangedAfterAStep("WiderRowsLater", n, PageClip(n), wider);
 }
 
 // Right after a step the rows get shorter, the frames as wide as before: the
 // frames kept ahead were cut at the old length and are computed again, though
 // they would fit the blocks and no size of the clip but LineBytes changed.
 Case ShorterRowsLater(int n) {
-    Case c = PageCase("ShorterRowsLater", n);
-    c.format.LineBytes = 2 * c.format.Width * 4;
-    c.script.push_back(Process(0));
-    standin::ClipFormat shorter = c.format;
-    shorter.LineBytes = c.format.Width * 4;
-    c.script.push_back(Format(shorter));
-    AppendFrames(c, Frames(1, ClipFor(n) - 1));
-    return c;
+    standin::ClipFormat longer = PageClip(n);
+    longer.LineBytes = 2 * longer.Width * 4;
+    standin::ClipFormat shorter = longer;
+    shorter.LineBytes = longer.Width * 4;
+    return ClipChangedAfterAStep("ShorterRowsLater", n, longer, shorter);
 }
 
 // Right after a step the rows get narrower: the frames kept ahead were cut at
 // the old length and are computed again; the blocks still hold new ones.
 Case NarrowerRowsLater(int n) {
-    Case c = PageCase("NarrowerRowsLater", n);
-    c.script.push_back(Process(0));
-    standin::ClipFormat narrower = c.format;
+    standin::ClipFormat narrower = PageClip(n);
     narrower.Width = narrower.MaxWidth = 48;
     narrower.LineBytes = 48 * 4;
-    c.script.push_back(Format(narrower));
-    AppendFrames(c, Frames(1, ClipFor(n) - 1));
-    return c;
+    return ClipChangedAfterAStep("NarrowerRowsLater", n, PageClip(n), narrower);
 }
 
 // After the first step's frames the clip gets a larger MaxHeight.
