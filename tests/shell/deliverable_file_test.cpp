@@ -107,10 +107,10 @@ TEST_P(DeliverableFile, IsStripped) {
     EXPECT_TRUE(pe.debugSections.empty()) << pe.debugSections.size() << " debug sections";
 }
 
-// Each deliverable is about 75 KB (`ls -l build/deliverables/*/Brennik.auf`);
-// this leaves room for Brennik's own code to grow. A file beyond it has taken in code Brennik does not call:
-// the C++ run time's exception support with its pthread emulation alone was
-// some 120 KB of the stripped file.
+// Each deliverable is about 82 KiB (the README's table of sizes); this leaves
+// room for Brennik's own code to grow. A file beyond it has taken in code
+// Brennik does not call: the C++ run time's exception support with its pthread
+// emulation alone was some 120 KB of the stripped file.
 constexpr size_t DeliverableBytesAtMost = 96 * 1024;
 
 TEST_P(DeliverableFile, StaysSmall) {
