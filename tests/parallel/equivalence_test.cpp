@@ -279,11 +279,7 @@ TEST_P(Equivalence, EveryCallAsTheBodyAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, Equivalence,
                          ::testing::Combine(AllWorkerCounts(), ::testing::ValuesIn(Patterns)),
-                         [](const ::testing::TestParamInfo<Equivalence::ParamType>& info) {
-                             const int workers = std::get<0>(info.param);
-                             return WorkersLabel(workers) + "_" +
-                                    std::get<1>(info.param).make(workers).name;
-                         });
+                         WorkersAndCaseName<Pattern>);
 
 }  // namespace
 }  // namespace fixture

@@ -199,11 +199,7 @@ TEST_P(LookaheadLimits, EveryCallAsTheBodyAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, LookaheadLimits,
                          ::testing::Combine(AllWorkerCounts(), ::testing::ValuesIn(FaultCases)),
-                         [](const ::testing::TestParamInfo<LookaheadLimits::ParamType>& info) {
-                             const int workers = std::get<0>(info.param);
-                             return WorkersLabel(workers) + "_" +
-                                    std::get<1>(info.param).make(workers).name;
-                         });
+                         WorkersAndCaseName<FaultCase>);
 
 }  // namespace
 }  // namespace fixture
