@@ -12,6 +12,7 @@
 
 #include "bench/measure/machine.h"
 #include "bench/measure/option_table.h"
+#include "bench/measure/steal_time.h"
 #include "bench/measure/workload_cost.h"
 #include "bench/src/bench_options.h"
 #include "bench/src/memory.h"
@@ -46,6 +47,21 @@ void Help(const bench::Options& o, const std::vector<measure::Option>& options) 
     measure::PrintOptions(stdout, options);
     std::printf("  %-22s %s\n\nThe workload here:\n", "--help", "this text");
     measure::PrintWorkloadCost(stdout, o.clip, o.workload);
+}
+
+// Runs one section and says how much of the machine's time its host took
+// away meanwhile, where Linux counts it.
+bool RunSection(const char* name, bool (*run)(const bench::Options&), const bench::Options& o) {
+    const auto before = measure::ReadProcessorTimes();
+    const bool ok = run(o);
+    if (const auto steal = measure::StealPercent(before, measure::ReadProcessorTimes())) {
+        std::printf(
+            "steal while the %s section ran: %.1f %% of the processors' busy time went to\n"
+            "other machines on this virtual machine's host (Linux's /proc/stat)\n",
+            name, *steal);
+    }
+    std::fflush(stdout);
+    return ok;
 }
 
 }  // namespace
@@ -105,20 +121,17 @@ int main(int argc, char** argv) {
         o.clip.Width, o.clip.Height, bench::WarmupFrames);
     std::fflush(stdout);
     bool ok = true;
-    if (ok && (only.empty() || only == "scaling")) {
-        ok = bench::RunScaling(o);
-        std::fflush(stdout);
-    }
-    if (ok && (only.empty() || only == "scrubbing")) {
-        ok = bench::RunScrubbing(o);
-        std::fflush(stdout);
-    }
-    if (ok && (only.empty() || only == "overhead")) {
-        ok = bench::RunOverhead(o);
-        std::fflush(stdout);
-    }
-    if (ok && (only.empty() || only == "memory")) {
-        ok = bench::RunMemory(o);
+    const struct {
+        const char* name;
+        bool (*run)(const bench::Options&);
+    } sections[] = {{"scaling", bench::RunScaling},
+                    {"scrubbing", bench::RunScrubbing},
+                    {"overhead", bench::RunOverhead},
+                    {"memory", bench::RunMemory}};
+    for (const auto& section : sections) {
+        if (ok && (only.empty() || only == section.name)) {
+            ok = RunSection(section.name, section.run, o);
+        }
     }
     return ok ? 0 : 1;
 }
