@@ -22,8 +22,8 @@ bool ProcessorHasSse2() {
 // A frame is megabytes, far more than the caches hold, and what a copy writes
 // is read next by another thread or by the host, from memory either way. A
 // plain copy first reads every line it overwrites; streaming stores do not,
-// which took a quarter off a 1080p copy from a block another thread
-// wrote, and the reader after it takes no longer than after memcpy.
+// and a hit's copy takes a quarter less than memcpy's (the benchmark's hit
+// against a bare copy).
 __attribute__((target("sse2"))) void StreamBytes(uint8_t* destination, const uint8_t* source,
                                                  size_t bytes) {
     const size_t misalignment = reinterpret_cast<uintptr_t>(destination) % StoreBytes;

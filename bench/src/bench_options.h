@@ -14,7 +14,7 @@ struct Options {
     int32_t frames = 24;                                // timed frames of the scaling runs
     int32_t workload = 8;                               // body workload of the scaling runs
     int32_t overheadFrames = 24;  // timed frames of the overhead runs (workload 0)
-    int32_t repeat = 5;
+    int32_t repeat = 9;
     int cores = 1;
 };
 

@@ -4,7 +4,7 @@
 # reports as written there, a whole figure (thousands separators aside). A figure typed by
 # hand, or left from an earlier run, fails.
 set(reports "")
-foreach(name bench-report.txt bench-scaling-9-runs.txt)
+foreach(name bench-report.txt bench-report-5-runs.txt bench-scaling-9-runs.txt)
   file(READ "${SOURCE_DIR}/docs/${name}" text)
   string(APPEND reports "${text}\n")
 endforeach()
@@ -48,6 +48,6 @@ function(check_tables file from to)
   message(STATUS "${file}: ${cells} figures, each in a report")
 endfunction()
 
-check_tables(docs/benchmark.md "### As measured here" "What the goals show. Scrubbing and hits meet theirs with every build. Against")
+check_tables(docs/benchmark.md "### As measured here" "#### What the goals show")
 check_tables(README.md "## The benchmark" "## Layout")
 message(STATUS "figures_from_reports: every figure as a run printed it")
