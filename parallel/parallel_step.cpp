@@ -62,7 +62,8 @@ void CollectCompletions(FilterTable* table, const FrameProcInfo* info,
         if (signalled >= static_cast<DWORD>(WorkerCount)) {
             FatalError(FatalWorkerWait, nullptr);
         }
-        WorkerChannel& channel = WorkerSlots[signalled]->channel;
+        FrameWorker& worker = *WorkerSlots[signalled];
+        WorkerChannel& channel = worker.channel;
         channel.WaitAtHost();
         const int32_t code = channel.toHost.code;
         const uint32_t value = channel.toHost.value;
@@ -70,7 +71,7 @@ void CollectCompletions(FilterTable* table, const FrameProcInfo* info,
             ++completed;
             results[signalled] = static_cast<int32_t>(value);
         } else if (code == CodeServiceCall) {
-            AnswerServiceCall(channel, value, table, info->HostHandle);
+            AnswerServiceCall(worker, value, table, info->HostHandle);
         } else {
             // The worker would wait for an answer nobody sends.
             FatalError(FatalUnknownMessage, nullptr);

@@ -5,7 +5,7 @@
 #include "workers/channel_code.h"
 #include "workers/service_call_record.h"
 
-void AnswerServiceCall(WorkerChannel& channel, uint32_t value, FilterTable* table,
+void AnswerServiceCall(FrameWorker& worker, uint32_t value, FilterTable* table,
                        uint32_t hostHandle) {
     // The record lies on the worker's stack, which waits until the answer is
     // posted; the host's thread changes only its own copy.
@@ -14,5 +14,11 @@ void AnswerServiceCall(WorkerChannel& channel, uint32_t value, FilterTable* tabl
         call.words[0] = reinterpret_cast<uint32_t>(table);
         call.words[1] = hostHandle;
     }
-    channel.PostToWorker(CodeServiceCall, CallProxyEntry(call.offset, call.words));
+    const uint32_t answer = CallProxyEntry(call.offset, call.words);
+    // The host may have changed them from inside the service; the worker
+    // waits for the answer, so its stores are the host's thread's to write.
+    // A frame ahead computed with them is not served: a hit compares the
+    // host's inputs with those the step began with.
+    worker.body.TakeInputs(*table);
+    worker.channel.PostToWorker(CodeServiceCall, answer);
 }

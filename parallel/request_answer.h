@@ -5,10 +5,12 @@
 #include <cstdint>
 
 #include "base/host_records.h"
-#include "workers/worker_channel.h"
+#include "workers/frame_worker.h"
 
 // Host's thread, during a parallel step: `value` is the worker's message (the
 // address of its call record). Services 180 and 200 go out with the step's
 // FilterTable and HostHandle as their first two words, as for the main body.
-void AnswerServiceCall(WorkerChannel& channel, uint32_t value, FilterTable* table,
+// The worker's body takes the host's values and data block again before the
+// answer goes back, as the body alone would read them after its call.
+void AnswerServiceCall(FrameWorker& worker, uint32_t value, FilterTable* table,
                        uint32_t hostHandle);

@@ -92,17 +92,24 @@ const ChangeCase ChangeCases[] = {
      },
      Path::Direct},
     // The host changes a value from inside a service a body calls during the
-    // step: the frames ahead were computed with the value the step began
-    // with, so the next call, which sees the new one, is not served from
-    // them. The value gives every frame a size of its own but frame 0, the
-    // step's own: every worker computes with the values the step began with,
-    // while the body alone reads them when it uses them, after its services,
-    // so a value frame 0 shows would differ.
+    // step: the frames ahead were computed, in part, with the value the step
+    // began with, so the next call, which sees the new one, is not served
+    // from them. The value gives every frame a size of its own but frame 0.
     {"ValueChangedDuringTheStep",
      [](const Case&) {
          return std::vector<Action>{
              SetValueA(tarvex::ValueProcessServices, static_cast<int32_t>(tarvex::Service180)),
              SetValueAFromService180(tarvex::ValueSizePerFrame, 1)};
+     },
+     Path::Step, true, true},
+    // The same with a value every frame shows, frame 0 too: as the body alone,
+    // whose frame 0 sees it after the service that changed it, worker 0 must
+    // compute with the value as the host's answer left it.
+    {"ValueFrameZeroShowsChangedDuringTheStep",
+     [](const Case&) {
+         return std::vector<Action>{
+             SetValueA(tarvex::ValueProcessServices, static_cast<int32_t>(tarvex::Service180)),
+             SetValueAFromService180(tarvex::ValueTint, 9)};
      },
      Path::Step, true, true},
 };
