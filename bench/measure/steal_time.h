@@ -1,6 +1,6 @@
 // The share of the machine's processor time that a virtual machine's host gave
 // to other machines ("steal"), as Linux counts it: on a shared virtual machine
-// it is what most moves a parallel figure from one run to the next.
+// one of the things that move a parallel figure from one run to the next.
 #pragma once
 
 #include <optional>

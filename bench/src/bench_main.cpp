@@ -49,16 +49,35 @@ void Help(const bench::Options& o, const std::vector<measure::Option>& options) 
     measure::PrintWorkloadCost(stdout, o.clip, o.workload);
 }
 
+// The sections in the order they run; --only names one of them.
+struct Section {
+    const char* name;
+    bool (*run)(const bench::Options&);
+};
+const Section Sections[] = {{"scaling", bench::RunScaling},
+                            {"scrubbing", bench::RunScrubbing},
+                            {"overhead", bench::RunOverhead},
+                            {"memory", bench::RunMemory}};
+
+bool IsSection(const std::string& name) {
+    for (const Section& section : Sections) {
+        if (name == section.name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Runs one section and says how much of the machine's time its host took
 // away meanwhile, where Linux counts it.
-bool RunSection(const char* name, bool (*run)(const bench::Options&), const bench::Options& o) {
+bool RunSection(const Section& section, const bench::Options& o) {
     const auto before = measure::ReadProcessorTimes();
-    const bool ok = run(o);
+    const bool ok = section.run(o);
     if (const auto steal = measure::StealPercent(before, measure::ReadProcessorTimes())) {
         std::printf(
             "steal while the %s section ran: %.1f %% of the processors' busy time went to\n"
             "other machines on this virtual machine's host (Linux's /proc/stat)\n",
-            name, *steal);
+            section.name, *steal);
     }
     std::fflush(stdout);
     return ok;
@@ -96,8 +115,7 @@ int main(int argc, char** argv) {
     if (error.empty() && (o.frames < 1 || o.overheadFrames < 1 || o.repeat < 1)) {
         error = "--frames, --overhead-frames and --repeat need at least 1";
     }
-    if (error.empty() && !only.empty() && only != "scaling" && only != "scrubbing" &&
-        only != "overhead" && only != "memory") {
+    if (error.empty() && !only.empty() && !IsSection(only)) {
         error = "--only needs scaling, scrubbing, overhead or memory";
     }
     if (!error.empty()) {
@@ -121,16 +139,9 @@ int main(int argc, char** argv) {
         o.clip.Width, o.clip.Height, bench::WarmupFrames);
     std::fflush(stdout);
     bool ok = true;
-    const struct {
-        const char* name;
-        bool (*run)(const bench::Options&);
-    } sections[] = {{"scaling", bench::RunScaling},
-                    {"scrubbing", bench::RunScrubbing},
-                    {"overhead", bench::RunOverhead},
-                    {"memory", bench::RunMemory}};
-    for (const auto& section : sections) {
+    for (const Section& section : Sections) {
         if (ok && (only.empty() || only == section.name)) {
-            ok = RunSection(section.name, section.run, o);
+            ok = RunSection(section, o);
         }
     }
     return ok ? 0 : 1;
