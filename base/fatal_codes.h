@@ -28,4 +28,5 @@ enum FatalCode : int32_t {
     FatalCopyDiffers = 2840,       // a numbered body copy's file is not tarvex.dll's
     FatalBodyNoExport = 2894,      // the main body exports no GetFilterTable
     FatalBodyNullTable = 2896,     // the main body's GetFilterTable gave null
+    FatalBodyTaken = 2898,         // another plug-in's callbacks are in the main body's table
 };

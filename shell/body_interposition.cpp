@@ -1,5 +1,7 @@
 #include "shell/body_interposition.h"
 
+#include <windows.h>
+
 #include "base/plugin_state.h"
 #include "lifecycle/lifecycle_hooks.h"
 #include "parallel/process_hook.h"
@@ -30,6 +32,24 @@ void InterposeAlways(Fn& field, Fn& saved, Fn hook) {
     field = hook;
 }
 
+// A loaded module's headers are mapped with it and name the size of its image.
+bool InImage(HMODULE module, const void* address) {
+    if (module == nullptr) {
+        return false;
+    }
+    const auto* base = reinterpret_cast<const uint8_t*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+    const auto* code = static_cast<const uint8_t*>(address);
+    return code >= base && code < base + headers->OptionalHeader.SizeOfImage;
+}
+
+template <typename Fn>
+bool Foreign(Fn field) {
+    const void* code = reinterpret_cast<const void*>(field);
+    return field != nullptr && !InImage(Plugin.body.get(), code) && !InImage(Plugin.module, code);
+}
+
 template <typename Fn>
 void Restore(Fn& field, Fn saved, Fn hook) {
     if (field == hook) {
@@ -38,6 +58,15 @@ void Restore(Fn& field, Fn saved, Fn hook) {
 }
 
 }  // namespace
+
+bool HeldByAnotherPlugin(const FilterTable& table) {
+    bool foreign = Foreign(table.ProcessCallback) || Foreign(table.InitCallback) ||
+                   Foreign(table.ExitCallback) || Foreign(table.UpdateCallback);
+#define BRENNIK_FOREIGN_AUX(n, offset, argc) foreign = foreign || Foreign(table.AuxCallback##n);
+    BRENNIK_AUX_CALLBACKS(BRENNIK_FOREIGN_AUX)
+#undef BRENNIK_FOREIGN_AUX
+    return foreign;
+}
 
 void InterposeHooks(FilterTable* table) {
     InterposeIfPresent(table->ProcessCallback, Plugin.saved.process, &ProcessHook);

@@ -5,6 +5,11 @@
 
 #include "base/host_records.h"
 
+// Whether a callback field of the table holds code that is neither the body's
+// nor this module's: another plug-in in the process (a second Brennik file
+// under another name beside this one) has put its hooks there.
+bool HeldByAnotherPlugin(const FilterTable& table);
+
 // Keeps the body's callbacks aside and puts the hooks in their fields, and
 // adds FlagInterposed. A field that holds one of this module's hooks already
 // (a table left patched by an earlier life of the plug-in at the same

@@ -24,6 +24,11 @@ extern "C" FilterTable* BRENNIK_CDECL GetFilterTable() {
     if (table == nullptr) {
         FatalError(FatalBodyNullTable, nullptr);
     }
+    // Two plug-ins cannot share one body: both would hand the host the same
+    // table, and their workers would run the same numbered copies at once.
+    if (HeldByAnotherPlugin(*table)) {
+        FatalError(FatalBodyTaken, nullptr);
+    }
     // An update held during a processing call is delivered as the update
     // hook delivers one.
     HeldUpdates.SetDelivery(&DeliverUpdate);

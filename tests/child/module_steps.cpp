@@ -34,6 +34,10 @@ bool ModuleSteps::Run(const ChildStep& step) {
         Load(step.value);
         return true;
     }
+    if (key == "second") {
+        LoadSecond(step.value);
+        return true;
+    }
     if (key != "init" && key != "exit" && key != "update" && key != "process" && key != "frames" &&
         key != "set" && key != "counta" && key != "countb" && key != "hold" && key != "arm" &&
         key != "replace" && key != "log" && key != "bodies" && key != "unload") {
@@ -100,6 +104,21 @@ void ModuleSteps::Load(const std::string& path) {
         ReportError("no table from " + path);
     }
     directory_ = path.substr(0, path.find_last_of("\\/"));
+}
+
+void ModuleSteps::LoadSecond(const std::string& file) {
+    if (directory_.empty() || second_ != nullptr) {
+        ReportError("a second module needs a first one, and only one");
+    }
+    standin::HostOptions options;
+    options.beforeGetTable = &RecordFatalEnds;
+    options.keepPixels = false;
+    second_ =
+        std::make_unique<standin::Host>(directory_ + "\\" + file, standin::ClipFormat{}, options);
+    if (!second_->Loaded()) {
+        ReportError("no table from " + file);
+    }
+    standin::ReportLine("second loaded");
 }
 
 standin::Host& ModuleSteps::LoadedHost(const ChildStep& step) const {

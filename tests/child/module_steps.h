@@ -20,6 +20,8 @@
 //   bodies             reports "body <frame> thread=<id>" for every processing
 //                      call the probes of the directory's body modules still hold
 //   unload             frees the module (without an exit call of its own)
+//   second=FILE        loads FILE of the module's directory as a second plug-in,
+//                      in a host of its own, and reports "second loaded"
 #pragma once
 
 #include <memory>
@@ -45,6 +47,7 @@ class ModuleSteps {
     };
 
     void Load(const std::string& path);
+    void LoadSecond(const std::string& file);
     standin::Host& LoadedHost(const ChildStep& step) const;
     void Set(const ChildStep& step, FilterTable* table);
     void Replace(const ChildStep& step) const;
@@ -55,6 +58,7 @@ class ModuleSteps {
     // Never destroyed but by the unload step: the child ends with
     // ExitProcess, and a step may leave worker threads running in the module.
     std::unique_ptr<standin::Host> host_;
+    std::unique_ptr<standin::Host> second_;
     std::string directory_;
     std::unique_ptr<LargeValues> large_;
     std::vector<standin::Module> held_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "standin/fatal_texts.h"
+#include "standin/paths.h"
 #include "tests/child/run_fatal_child.h"
 #include "tests/fixture/session.h"
 #include "tests/fixture/worker_counts.h"
@@ -43,6 +44,32 @@ TEST_P(MainBodyFatal, ShowsTheCodeOfTheFailureAndEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, MainBodyFatal, fixture::AllWorkerCounts(), fixture::WorkersName);
+
+class SecondPlugin : public testing::TestWithParam<int> {};
+
+// A second Brennik file beside the first under another name (a user keeping
+// two builds, or a copy the system named) loads the same tarvex.dll and gets
+// its table with the first one's hooks in it: the second ends with its code
+// instead of driving the same bodies and copies from a second set of threads.
+// Once the first is freed, its hooks are gone and the second takes the body.
+TEST_P(SecondPlugin, BesideAnotherUsingTheBodyEndsWithItsCode) {
+    fixture::PluginDir rig(GetParam(), "tarvex.dll");
+    ASSERT_TRUE(rig.Ready());
+    const std::string second = rig.Path() + "\\Brennik-second.auf";
+    ASSERT_TRUE(CopyFileA(standin::DeliverablePath(GetParam()).c_str(), second.c_str(), TRUE));
+
+    const standin::FatalRun beside =
+        fixture::RunFatalChild(rig.PluginPath(), {"init", "second=Brennik-second.auf"});
+    fixture::ExpectFatalBox(beside, standin::FatalMessage(2898), "Brennik-second.auf");
+
+    const standin::FatalRun after = fixture::RunFatalChild(
+        rig.PluginPath(), {"init", "exit", "unload", "second=Brennik-second.auf"});
+    EXPECT_FALSE(after.boxShown) << after.report;
+    EXPECT_TRUE(after.noFatal) << after.report;
+    EXPECT_NE(after.report.find("second loaded"), std::string::npos) << after.report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, SecondPlugin, fixture::AllWorkerCounts(), fixture::WorkersName);
 
 // Sets the current directory for the scope; a child started meanwhile
 // inherits it.
