@@ -22,7 +22,7 @@ list(REMOVE_ITEM BRENNIK_CORE_SOURCES ${PROJECT_SOURCE_DIR}/shell/module_entry.c
 # optimiser would make tail jumps of them, which hand on whatever the caller
 # pushed: a wrong count would then show only in an unoptimised build, and the
 # tests of the deliverables as built would not see it.
-set_source_files_properties(${PROJECT_SOURCE_DIR}/proxy/proxy_table.cpp PROPERTIES
+set_source_files_properties(${PROJECT_SOURCE_DIR}/proxy/host_forwarders.cpp PROPERTIES
                             COMPILE_OPTIONS -fno-optimize-sibling-calls)
 
 function(brennik_add_deliverable n)

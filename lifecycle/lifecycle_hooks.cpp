@@ -48,6 +48,7 @@ class ServingCall {
 }  // namespace
 
 int32_t BRENNIK_CDECL InitHook(FilterTable* table) {
+    TakeBodysNewCallbacks(table);
     table->ModuleHandle = Plugin.body.get();
     Proxy.callTable = table;
     Proxy.initTable = table;
@@ -59,19 +60,31 @@ int32_t BRENNIK_CDECL InitHook(FilterTable* table) {
         ProxyInstalled proxy(table);
         result = Plugin.saved.init(table);
     }
+    TakeBodysNewCallbacks(table);
+    if (result == 0) {
+        // The body refused to start: it runs alone, as it would without
+        // Brennik, and nothing of the workers is left behind.
+        EndWorkers(table);
+        return result;
+    }
     StartWorkers(table);
     return result;
 }
 
 int32_t BRENNIK_CDECL ExitHook(FilterTable* table) {
+    TakeBodysNewCallbacks(table);
+    // The copies' exits, on this thread, call the host through the proxy.
+    ServingCall serving(table);
     const int32_t result = Plugin.saved.exit != nullptr ? Plugin.saved.exit(table) : 1;
-    // The body stays loaded: the host may still read the table it was given,
-    // and may even call exit again. It is freed when the plug-in is.
-    EndWorkers();
+    TakeBodysNewCallbacks(table);
+    // The bodies stay loaded: the host may still read the table it was given,
+    // may call exit again or init once more. They are freed when the plug-in is.
+    EndWorkers(table);
     return result;
 }
 
 int32_t BRENNIK_CDECL UpdateHook(FilterTable* table, int32_t argument) {
+    TakeBodysNewCallbacks(table);
     if (HeldUpdates.Holding()) {
         HeldUpdates.Hold(table, argument);
         return 1;
@@ -90,6 +103,7 @@ int32_t DeliverUpdate(FilterTable* table, int32_t argument) {
         ProxyInstalled proxy(table);
         result = Plugin.saved.update(table, argument);
     }
+    TakeBodysNewCallbacks(table);
     UpdateCopies(table, argument);
     return result;
 }

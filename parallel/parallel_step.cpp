@@ -18,60 +18,57 @@
 
 namespace {
 
-bool WorkersRunning() {
+// The workers a step hands frames to: worker 0 (the main body) first, then
+// every worker whose copy started, in slot order. A copy that refused to
+// start takes no frames; the others carry the look-ahead.
+struct StepWorkers {
+    int count = 0;
+    int slots[MaxWorkerSlots] = {};
+};
+
+StepWorkers UsableWorkers() {
+    StepWorkers workers;
     for (int k = 0; k < WorkerCount; ++k) {
-        if (WorkerSlots[k] == nullptr || !WorkerSlots[k]->channel.started()) {
-            return false;
+        if (WorkerSlots[k] != nullptr && WorkerSlots[k]->Usable()) {
+            workers.slots[workers.count++] = k;
         }
     }
-    return true;
+    return workers;
 }
-
-// From the step's first host call to its last completion the workers' bodies
-// are, or are about to be, busy: an update the host sends meanwhile waits, and
-// is delivered as the step ends (which empties the cache of what it kept).
-class StepInProgress {
-  public:
-    StepInProgress() { HeldUpdates.BeginStep(); }
-    ~StepInProgress() {
-        HeldUpdates.EndStep();
-        HeldUpdates.DeliverIfIdle();
-    }
-    StepInProgress(const StepInProgress&) = delete;
-    StepInProgress& operator=(const StepInProgress&) = delete;
-};
 
 enum class StepOutcome {
     Ran,      // every worker computed its frame
     RunHere,  // nothing is computed ahead: the body runs on info, on the host's thread
 };
 
-// Serves the workers' calls on the host's thread until every worker has
-// completed its frame; each worker's result lands at its index.
-void CollectCompletions(FilterTable* table, const FrameProcInfo* info,
+// Serves the workers' calls on the host's thread until every worker of the
+// step has completed its frame; each worker's result lands at its slot.
+void CollectCompletions(const StepWorkers& workers, FilterTable* table, const FrameProcInfo* info,
                         int32_t (&results)[MaxWorkerSlots]) {
     int completed = 0;
     HANDLE events[MaxWorkerSlots];
-    while (completed < WorkerCount) {
-        for (int k = 0; k < WorkerCount; ++k) {
-            events[k] = WorkerSlots[k]->channel.hostEvent.get();
+    while (completed < workers.count) {
+        for (int i = 0; i < workers.count; ++i) {
+            events[i] = WorkerSlots[workers.slots[i]]->channel.hostEvent.get();
         }
         // With several events set the lowest index wins, so lower workers are
         // answered first.
-        const DWORD signalled = WaitForMultipleObjects(WorkerCount, events, FALSE, INFINITE);
-        if (signalled >= static_cast<DWORD>(WorkerCount)) {
+        const DWORD signalled =
+            WaitForMultipleObjects(static_cast<DWORD>(workers.count), events, FALSE, INFINITE);
+        if (signalled >= static_cast<DWORD>(workers.count)) {
             FatalError(FatalWorkerWait, nullptr);
         }
-        FrameWorker& worker = *WorkerSlots[signalled];
+        const int slot = workers.slots[signalled];
+        FrameWorker& worker = *WorkerSlots[slot];
         WorkerChannel& channel = worker.channel;
         channel.WaitAtHost();
         const int32_t code = channel.toHost.code;
         const uint32_t value = channel.toHost.value;
         if (code == CodeProcess) {
             ++completed;
-            results[signalled] = static_cast<int32_t>(value);
+            results[slot] = static_cast<int32_t>(value);
         } else if (code == CodeServiceCall) {
-            AnswerServiceCall(worker, value, table, info->HostHandle);
+            AnswerServiceCall(worker, value, table, &info->HostHandle);
         } else {
             // The worker would wait for an answer nobody sends.
             FatalError(FatalUnknownMessage, nullptr);
@@ -92,8 +89,7 @@ void KeepFrameAhead(int k, const FrameProcInfo& copy, int32_t result) {
         // A buffer of the body's own: the host would read the frame from
         // there, so the frame kept is what lies there now (which may be
         // elsewhere in one of the worker's own blocks).
-        if (copy.Image == nullptr || copy.Height < 0 ||
-            !ImageFitsBlock(copy.Height, lineBytes, entry.front.size())) {
+        if (copy.Image == nullptr || !ImageFitsBlock(copy.Height, lineBytes, entry.front.size())) {
             return;
         }
         memmove(entry.FrontImage(lineBytes), copy.Image,
@@ -108,8 +104,8 @@ void KeepFrameAhead(int k, const FrameProcInfo& copy, int32_t result) {
 // Fetches every frame of the step, runs the workers and keeps what they
 // computed ahead. info holds the requested frame's source when it answers
 // RunHere after the first fetch.
-StepOutcome FetchAndRun(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& entryInfo,
-                        int32_t (&results)[MaxWorkerSlots]) {
+StepOutcome FetchAndRun(const StepWorkers& workers, FilterTable* table, FrameProcInfo* info,
+                        const FrameProcInfo& entryInfo, int32_t (&results)[MaxWorkerSlots]) {
     const int32_t first = info->Frame;
     const int32_t lineBytes = info->LineBytes;
     // Each worker copies its own source into its Image, all at once, instead
@@ -134,16 +130,16 @@ StepOutcome FetchAndRun(FilterTable* table, FrameProcInfo* info, const FrameProc
     }
 
     FrameProcInfo copies[MaxWorkerSlots];
-    for (int k = 1; k < WorkerCount; ++k) {
-        const LookaheadEntry& entry = EntryOfWorker(k);
-        FrameProcInfo& copy = copies[k];
+    for (int i = 1; i < workers.count; ++i) {
+        const LookaheadEntry& entry = EntryOfWorker(workers.slots[i]);
+        FrameProcInfo& copy = copies[i];
         copy = *info;
-        copy.Frame = first + k;
-        sources[k] =
+        copy.Frame = first + i;
+        sources[i] =
             FetchSourceFrame(table, copy.HostHandle, copy.Frame, &copy.Width, &copy.Height);
         // A frame the blocks cannot hold, or one the host cannot give, is not
         // computed ahead: the requested frame runs directly.
-        if (sources[k] == nullptr || !ImageFitsBlock(copy.Height, lineBytes, entry.front.size())) {
+        if (sources[i] == nullptr || !ImageFitsBlock(copy.Height, lineBytes, entry.front.size())) {
             if (workersCopy) {
                 CopyImage(info->Image, sources[0], info->Height, lineBytes);
             }
@@ -152,7 +148,7 @@ StepOutcome FetchAndRun(FilterTable* table, FrameProcInfo* info, const FrameProc
         copy.Image = entry.FrontImage(lineBytes);
         copy.WorkImage = entry.BackImage(lineBytes);
         if (!workersCopy) {
-            CopyImage(copy.Image, sources[k], copy.Height, lineBytes);
+            CopyImage(copy.Image, sources[i], copy.Height, lineBytes);
         }
     }
 
@@ -160,13 +156,14 @@ StepOutcome FetchAndRun(FilterTable* table, FrameProcInfo* info, const FrameProc
     // host's call, to be compared on every later hit.
     const bool inputsKept = KeepStepInputs(*table, entryInfo);
     WorkerSlots[0]->PostProcess(table, info, workersCopy ? sources[0] : nullptr);
-    for (int k = 1; k < WorkerCount; ++k) {
-        WorkerSlots[k]->PostProcess(table, &copies[k], workersCopy ? sources[k] : nullptr);
+    for (int i = 1; i < workers.count; ++i) {
+        WorkerSlots[workers.slots[i]]->PostProcess(table, &copies[i],
+                                                   workersCopy ? sources[i] : nullptr);
     }
-    CollectCompletions(table, info, results);
+    CollectCompletions(workers, table, info, results);
     if (inputsKept) {
-        for (int k = 1; k < WorkerCount; ++k) {
-            KeepFrameAhead(k, copies[k], results[k]);
+        for (int i = 1; i < workers.count; ++i) {
+            KeepFrameAhead(workers.slots[i], copies[i], results[workers.slots[i]]);
         }
     }
     return StepOutcome::Ran;
@@ -174,16 +171,22 @@ StepOutcome FetchAndRun(FilterTable* table, FrameProcInfo* info, const FrameProc
 
 }  // namespace
 
+int32_t StepFrames() {
+    return UsableWorkers().count;
+}
+
 int32_t RunParallelStep(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& entryInfo) {
-    // Before init there are no worker threads to hand frames to.
-    if (!WorkersRunning() || !EveryPairHeld()) {
+    const StepWorkers workers = UsableWorkers();
+    // Before init, after exit, or with every copy refused there is nobody to
+    // compute ahead.
+    if (workers.count < 2 || workers.slots[0] != 0 || !EveryPairHeld()) {
         return RunDirectPath(table, info);
     }
     int32_t results[MaxWorkerSlots] = {};
     StepOutcome outcome;
     {
-        StepInProgress step;
-        outcome = FetchAndRun(table, info, entryInfo, results);
+        WorkersBusy busy;
+        outcome = FetchAndRun(workers, table, info, entryInfo, results);
     }
     return outcome == StepOutcome::Ran ? results[0] : Plugin.saved.process(table, info);
 }

@@ -1,6 +1,7 @@
 #include "parallel/process_hook.h"
 
 #include "base/build_config.h"
+#include "base/plugin_state.h"
 #include "parallel/direct_path.h"
 #include "parallel/lookahead_cache.h"
 #include "parallel/parallel_step.h"
@@ -13,7 +14,7 @@
 namespace {
 
 enum class Move {
-    Forward,    // the first call, or one at most WorkerCount frames after the one before
+    Forward,    // the first call, or one at most a step's frames after the one before
     Again,      // the same frame as the call before
     Elsewhere,  // any other frame: a jump or a step back
 };
@@ -23,7 +24,7 @@ enum class Move {
 // or asks for the frame it shows once more (after an edit of the clip or a new
 // source it cannot tell the filter about) would use nothing computed ahead,
 // and the frame service may give new images.
-Move MoveTo(int32_t frame) {
+Move MoveTo(int32_t frame, int32_t stepFrames) {
     const LatestCall previous = Lookahead.latest;
     Lookahead.latest = {true, frame};
     if (!previous.known) {
@@ -33,7 +34,7 @@ Move MoveTo(int32_t frame) {
     if (ahead == 0) {
         return Move::Again;
     }
-    return ahead > 0 && ahead <= WorkerCount ? Move::Forward : Move::Elsewhere;
+    return ahead > 0 && ahead <= stepFrames ? Move::Forward : Move::Elsewhere;
 }
 
 // Serves a frame computed ahead with the body's result for it. A frame from a
@@ -59,15 +60,17 @@ bool ServeFromCache(const LookaheadEntry& entry, const FilterTable& table,
 // alone would, at its speed and on one core.
 int32_t Compute(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& entryInfo) {
     const int32_t frame = info->Frame;
-    const Move move = MoveTo(frame);
+    const int32_t stepFrames = StepFrames();
+    const Move move = MoveTo(frame, stepFrames);
     const LookaheadEntry* entry = move == Move::Again ? nullptr : FindCachedFrame(frame);
     int32_t result = 0;
     if (entry != nullptr && ServeFromCache(*entry, *table, entryInfo, info, &result)) {
         return result;
     }
     ClearCachedFrames();
-    const int64_t lastOfStep = static_cast<int64_t>(frame) + WorkerCount - 1;
-    return move == Move::Forward && FrameInClip(*info, frame) && lastOfStep < info->FrameCount
+    const int64_t lastOfStep = static_cast<int64_t>(frame) + stepFrames - 1;
+    return move == Move::Forward && stepFrames >= 2 && FrameInClip(*info, frame) &&
+                   lastOfStep < info->FrameCount
                ? RunParallelStep(table, info, entryInfo)
                : RunDirectPath(table, info);
 }
@@ -75,6 +78,7 @@ int32_t Compute(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& en
 }  // namespace
 
 int32_t BRENNIK_CDECL ProcessHook(FilterTable* table, FrameProcInfo* info) {
+    TakeBodysNewCallbacks(table);
     const FrameProcInfo entryInfo = *info;
     Proxy.callTable = table;
     HostServiceTable* const hostServices = table->HostServices;

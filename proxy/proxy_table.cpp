@@ -1,69 +1,82 @@
+// The proxy table's entries: a stub of two instructions per entry, which
+// names the entry's offset and jumps to one common stub.
+//
+// An entry's stub, ProxyEntry_<offset>. Stack on entry:
+//   [esp]      return address into the body
+//   [esp + 4]  the body's first argument, then the rest, as many as it pushed
+//     movl $offset, %eax                  eax is free under cdecl
+//     jmp  ProxyEntryCommon               the stack is untouched
+//
+// ProxyEntryCommon. Stack on entry as above, eax the offset; eax, ecx and edx
+// are free under cdecl (the call below may change them):
+//     pushl %eax                          keeps the offset over the call
+//     call  _WorkerSlotOfThisThreadForStub   the slot, or -1 off the workers' threads
+//     popl  %ecx                          ecx: the offset; the stack is as on entry
+//     testl %eax, %eax
+//     js    1f
+//     shll  $16, %eax                     a worker's thread: the tag of the
+//     orl   %ecx, %eax                    worker tables' stubs, and their
+//     jmp   _WorkerThunkCommon            common stub
+//  1: jmp   *_HostForwarders(%ecx)        any other: the host forwarder of the offset
+// The forwarder or the worker tables' stub then runs on exactly the stack the
+// body left and returns straight to it.
 #include "proxy/proxy_table.h"
 
-#include <cstddef>
-#include <utility>
+#include <type_traits>
 
+#include "base/calling_convention.h"
 #include "base/service_call.h"
-#include "proxy/frame_cache_request.h"
-#include "proxy/proxy_state.h"
-#include "proxy/update_hold.h"
+#include "proxy/host_forwarders.h"
+#include "workers/frame_worker.h"
 
-extern "C" void ProxyForward208();
+// The stub finds each forwarder at its offset in the host forwarders' table;
+// the tag it builds for a worker's thread is the worker tables' own
+// (slot << 16 | offset, proxy/worker_tables.cpp).
+static_assert(sizeof(ServiceTableLayout) == sizeof(HostServiceTable));
+
+// The assembler name of the C++ function the common stub calls.
+extern "C" int BRENNIK_CDECL WorkerSlotOfThisThreadForStub() {
+    return WorkerSlotOfThisThread();
+}
+
+#define BRENNIK_PROXY_STUB_TEXT(offset, argc) \
+    "_ProxyEntry_" #offset                    \
+    ":\n"                                     \
+    "    movl $" #offset                      \
+    ", %eax\n"                                \
+    "    jmp _ProxyEntryCommon\n"
+
+__asm__(
+    ".text\n"
+    "_ProxyEntryCommon:\n"
+    "    pushl %eax\n"
+    "    call _WorkerSlotOfThisThreadForStub\n"
+    "    popl %ecx\n"
+    "    testl %eax, %eax\n"
+    "    js 1f\n"
+    "    shll $16, %eax\n"
+    "    orl %ecx, %eax\n"
+    "    jmp _WorkerThunkCommon\n"
+    "1:\n"
+    "    jmp *_HostForwarders(%ecx)\n" BRENNIK_SERVICE_ENTRIES(BRENNIK_PROXY_STUB_TEXT));
+
+#undef BRENNIK_PROXY_STUB_TEXT
 
 namespace {
 
-// Calls the host's entry at Offset with exactly the caller's arguments. The
-// host may have sent an update during its service: once it has returned, an
-// update held meanwhile goes to the bodies, unless a step's workers are busy.
-template <int Offset, typename Seq>
-struct Forwarder;
-template <int Offset, std::size_t... I>
-struct Forwarder<Offset, std::index_sequence<I...>> {
-    static uint32_t BRENNIK_CDECL Call(ServiceWord<I>... args) {
-        const uint32_t result = HostEntry<Offset>(Proxy.hostServices)(args...);
-        HeldUpdates.DeliverIfIdle();
-        return result;
-    }
-};
-
-// A body's frame-cache request: the host is asked for enough frames for every
-// body at once.
-uint32_t BRENNIK_CDECL Forward176(uint32_t, uint32_t width, uint32_t height, uint32_t count,
-                                  uint32_t flags) {
-    const uint32_t result = RequestFrameCache(width, height, static_cast<int32_t>(count), flags);
-    HeldUpdates.DeliverIfIdle();
-    return result;
-}
-
-// The host sees the table of the call it is serving, whatever the caller named.
-uint32_t BRENNIK_CDECL Forward180(uint32_t, uint32_t b, uint32_t c) {
-    const uint32_t result = HostEntry<Service180Offset>(Proxy.hostServices)(
-        reinterpret_cast<uint32_t>(Proxy.callTable), b, c);
-    HeldUpdates.DeliverIfIdle();
-    return result;
-}
-
-template <int Offset, int Argc>
-constexpr typename ServiceSlotType<Argc>::type EntryFor() {
-    return &Forwarder<Offset, std::make_index_sequence<Argc>>::Call;
-}
-template <>
-constexpr ServiceFn<5> EntryFor<CacheRequestOffset, 5>() {
-    return &Forward176;
-}
-template <>
-constexpr ServiceFn<3> EntryFor<Service180Offset, 3>() {
-    return &Forward180;
-}
-template <>
-constexpr AnyArgsServiceFn EntryFor<AnyWordsOffset, -1>() {
-    return &ProxyForward208;
-}
+// The stubs, declared with their entry's own function type.
+template <int Offset>
+using StubFunction = std::remove_pointer_t<ServiceSlotAt<Offset>>;
 
 }  // namespace
 
+#define BRENNIK_DECLARE_PROXY_STUB(offset, argc) \
+    extern "C" StubFunction<offset> ProxyEntry_##offset;
+BRENNIK_SERVICE_ENTRIES(BRENNIK_DECLARE_PROXY_STUB)
+#undef BRENNIK_DECLARE_PROXY_STUB
+
 constexpr ServiceTableLayout ProxyServiceTable = {
-#define BRENNIK_PROXY_ENTRY(offset, argc) EntryFor<offset, argc>(),
+#define BRENNIK_PROXY_ENTRY(offset, argc) &ProxyEntry_##offset,
     BRENNIK_SERVICE_ENTRIES(BRENNIK_PROXY_ENTRY)
 #undef BRENNIK_PROXY_ENTRY
         {}};

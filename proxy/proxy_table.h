@@ -1,6 +1,10 @@
 // The substitute service table that the main body sees during processing calls
-// (and during its init and update callbacks): each of the 58 entries calls the
-// host's own entry at the same offset.
+// and during its init and update callbacks. A body may keep it and call it
+// later from anywhere: each of its 58 entries is a stub that sends a call made
+// on one of Brennik's worker threads the way of that worker's own table
+// (answered there, or carried to the host's thread), and any other call to
+// the host forwarder of its offset (proxy/host_forwarders.h), which calls the
+// host's own entry.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +12,7 @@
 #include "base/host_records.h"
 #include "base/service_table.h"
 
-// Constant data, complete before the module first runs. Its entries are
-// called on the host's thread: by the main body, by the processing hook and
-// by the answers to the workers' calls.
+// Constant data, complete before the module first runs.
 extern const ServiceTableLayout ProxyServiceTable;
 
 // The table as the body sees it through FilterTable::HostServices.

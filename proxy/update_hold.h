@@ -1,11 +1,11 @@
-// Updates the host sends while a processing call runs. The host may call the
-// filter's update from inside any of its services; during a parallel step the
-// workers' bodies are busy and must not be handed an update, and on the
-// direct path the cache and the main body are in the middle of a frame. Such
-// an update is answered 1 at once and kept, and delivered to every body as
-// soon as no worker runs body code: when the host's service returns outside a
-// step, after the step's last completion, at the latest when the call ends.
-// Only the host's thread touches it.
+// Updates the host sends while Brennik cannot hand them to every body at once.
+// The host may call the filter's update from inside any of its services;
+// while workers run body code (a parallel step, a copy's init or update) they
+// must not be handed an update, and on the direct path the cache and the main
+// body are in the middle of a frame. Such an update is answered 1 at once and
+// kept, and delivered to every body as soon as no worker runs body code: when
+// the host's service returns outside a step, once the workers are done, at
+// the latest when the processing call ends. Only the host's thread touches it.
 #pragma once
 
 #include <cstdint>
@@ -23,20 +23,20 @@ class UpdateHold {
     // is still held.
     void BeginProcessingCall();
     void EndProcessingCall();
-    // The parallel step, from its first host call to its last completion.
-    void BeginStep() { stepRunning_ = true; }
-    void EndStep() { stepRunning_ = false; }
+    // From the first host call of a parallel step to its last completion, and
+    // around the copies' init and update commands (see WorkersBusy).
+    void BeginWorkersBusy() { ++workersBusy_; }
+    void EndWorkersBusy() { --workersBusy_; }
 
     // Whether an update that arrives now must be held.
-    bool Holding() const { return processingCalls_ > 0; }
+    bool Holding() const { return processingCalls_ > 0 || workersBusy_ > 0; }
     // Keeps an update for later; an update already held is not kept twice.
     void Hold(FilterTable* table, int32_t argument);
-    bool AnyHeld() const { return heldCount_ > 0; }
 
-    // After a host service returns, and after a step: delivers what is held
-    // unless a step is running.
+    // After a host service returns, and after the workers are done: delivers
+    // what is held unless workers run body code.
     void DeliverIfIdle() {
-        if (heldCount_ > 0 && !stepRunning_) {
+        if (heldCount_ > 0 && workersBusy_ == 0) {
             Deliver();
         }
     }
@@ -55,7 +55,7 @@ class UpdateHold {
     void Deliver();
 
     int processingCalls_ = 0;
-    bool stepRunning_ = false;
+    int workersBusy_ = 0;
     bool delivering_ = false;
     int heldCount_ = 0;
     int delivered_ = 0;  // held_[0 .. delivered_ - 1] are delivered already
@@ -64,3 +64,17 @@ class UpdateHold {
 };
 
 extern UpdateHold HeldUpdates;
+
+// Host's thread: while it lives, workers may run body code, so updates are
+// held; when it goes, what was held is delivered if nothing else keeps the
+// workers busy.
+class WorkersBusy {
+  public:
+    WorkersBusy() { HeldUpdates.BeginWorkersBusy(); }
+    ~WorkersBusy() {
+        HeldUpdates.EndWorkersBusy();
+        HeldUpdates.DeliverIfIdle();
+    }
+    WorkersBusy(const WorkersBusy&) = delete;
+    WorkersBusy& operator=(const WorkersBusy&) = delete;
+};

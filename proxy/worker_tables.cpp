@@ -44,6 +44,7 @@ static_assert(WorkerCallTag(7, 228) == (7u << 16 | 228u));
 
 __asm__(
     ".text\n"
+    ".globl _WorkerThunkCommon\n"
     "_WorkerThunkCommon:\n"
     "    leal 4(%esp), %edx\n"
     "    pushl %edx\n"

@@ -8,14 +8,18 @@
 namespace {
 
 // Calls the saved callback with the same arguments, or answers 1 for a missing
-// one. The saved pointer is read at every call.
+// one. The saved pointer is read at every call; a callback the body has put
+// into its table meanwhile (in this very callback, say) is taken as its own.
 template <auto Saved, typename Words>
 struct PassThrough;
 template <auto Saved, std::size_t... I>
 struct PassThrough<Saved, std::index_sequence<I...>> {
     static int32_t BRENNIK_CDECL Hook(CallbackWord<I>... args) {
+        TakeBodysNewCallbacks(Plugin.bodyTable);
         const auto callback = Plugin.saved.*Saved;
-        return callback != nullptr ? callback(args...) : 1;
+        const int32_t result = callback != nullptr ? callback(args...) : 1;
+        TakeBodysNewCallbacks(Plugin.bodyTable);
+        return result;
     }
 };
 

@@ -60,36 +60,36 @@ void Restore(Fn& field, Fn saved, Fn hook) {
 }  // namespace
 
 bool HeldByAnotherPlugin(const FilterTable& table) {
-    bool foreign = Foreign(table.ProcessCallback) || Foreign(table.InitCallback) ||
-                   Foreign(table.ExitCallback) || Foreign(table.UpdateCallback);
-#define BRENNIK_FOREIGN_AUX(n, offset, argc) foreign = foreign || Foreign(table.AuxCallback##n);
-    BRENNIK_AUX_CALLBACKS(BRENNIK_FOREIGN_AUX)
-#undef BRENNIK_FOREIGN_AUX
+    bool foreign = false;
+#define BRENNIK_FOREIGN(field, member, always) foreign = foreign || Foreign(table.field);
+    BRENNIK_CALLBACK_FIELDS(BRENNIK_FOREIGN)
+#undef BRENNIK_FOREIGN
     return foreign;
 }
 
 void InterposeHooks(FilterTable* table) {
-    InterposeIfPresent(table->ProcessCallback, Plugin.saved.process, &ProcessHook);
-    InterposeAlways(table->InitCallback, Plugin.saved.init, &InitHook);
-    InterposeAlways(table->ExitCallback, Plugin.saved.exit, &ExitHook);
-    InterposeAlways(table->UpdateCallback, Plugin.saved.update, &UpdateHook);
-#define BRENNIK_INTERPOSE_AUX(n, offset, argc) \
-    InterposeIfPresent(table->AuxCallback##n, Plugin.saved.aux##n, AuxHook##n);
-    BRENNIK_AUX_CALLBACKS(BRENNIK_INTERPOSE_AUX)
-#undef BRENNIK_INTERPOSE_AUX
+    Plugin.hooks = {&ProcessHook, &InitHook, &ExitHook, &UpdateHook,
+#define BRENNIK_AUX_HOOK_ADDRESS(n, offset, argc) AuxHook##n,
+                    BRENNIK_AUX_CALLBACKS(BRENNIK_AUX_HOOK_ADDRESS)
+#undef BRENNIK_AUX_HOOK_ADDRESS
+    };
+#define BRENNIK_INTERPOSE(field, member, always)                                    \
+    if (always) {                                                                   \
+        InterposeAlways(table->field, Plugin.saved.member, Plugin.hooks.member);    \
+    } else {                                                                        \
+        InterposeIfPresent(table->field, Plugin.saved.member, Plugin.hooks.member); \
+    }
+    BRENNIK_CALLBACK_FIELDS(BRENNIK_INTERPOSE)
+#undef BRENNIK_INTERPOSE
     Plugin.bodyHadInterposedFlag = (table->Flags & FlagInterposed) != 0;
     table->Flags |= FlagInterposed;
 }
 
 void RestoreBodyCallbacks(FilterTable* table) {
-    Restore(table->ProcessCallback, Plugin.saved.process, &ProcessHook);
-    Restore(table->InitCallback, Plugin.saved.init, &InitHook);
-    Restore(table->ExitCallback, Plugin.saved.exit, &ExitHook);
-    Restore(table->UpdateCallback, Plugin.saved.update, &UpdateHook);
-#define BRENNIK_RESTORE_AUX(n, offset, argc) \
-    Restore(table->AuxCallback##n, Plugin.saved.aux##n, AuxHook##n);
-    BRENNIK_AUX_CALLBACKS(BRENNIK_RESTORE_AUX)
-#undef BRENNIK_RESTORE_AUX
+#define BRENNIK_RESTORE(field, member, always) \
+    Restore(table->field, Plugin.saved.member, Plugin.hooks.member);
+    BRENNIK_CALLBACK_FIELDS(BRENNIK_RESTORE)
+#undef BRENNIK_RESTORE
     if (!Plugin.bodyHadInterposedFlag) {
         table->Flags &= ~FlagInterposed;
     }

@@ -5,11 +5,12 @@
 #include "base/fatal_error.h"
 #include "base/plugin_state.h"
 #include "lifecycle/lifecycle_hooks.h"
+#include "lifecycle/worker_lives.h"
 #include "proxy/update_hold.h"
 #include "shell/body_interposition.h"
 
 extern "C" FilterTable* BRENNIK_CDECL GetFilterTable() {
-    if (Plugin.bodyLoaded) {
+    if (Plugin.bodyTable != nullptr) {
         return Plugin.bodyTable;
     }
     // Never null: a module that does not load ends the process with its reason.
@@ -18,7 +19,6 @@ extern "C" FilterTable* BRENNIK_CDECL GetFilterTable() {
     if (bodyGetFilterTable == nullptr) {
         FatalError(FatalBodyNoExport, nullptr);
     }
-    Plugin.bodyLoaded = true;
 
     FilterTable* table = bodyGetFilterTable();
     if (table == nullptr) {
@@ -41,5 +41,6 @@ void ReleaseBodyAtUnload() {
     if (Plugin.bodyTable != nullptr) {
         RestoreBodyCallbacks(Plugin.bodyTable);
     }
-    FreeBodyAfterUnload();
+    ReleaseCopiesAtUnload();
+    FreeAfterUnload(Plugin.body.Release());
 }

@@ -7,5 +7,6 @@
 extern "C" FilterTable* BRENNIK_CDECL GetFilterTable();
 
 // When the host frees the plug-in (under the loader's lock): the body's table
-// gets its own callbacks back and the body is freed once the lock is released.
+// gets its own callbacks back, and the body and its numbered copies are freed
+// once the lock is released.
 void ReleaseBodyAtUnload();

@@ -27,10 +27,6 @@ std::string LoaderMessageText(const std::string& name, const std::string& path, 
 // The text for a numbered body copy whose file is not tarvex.dll's, with the
 // copy's file name and full path.
 std::string CopyDiffersText(const std::string& name, const std::string& path);
-// The text for a numbered body copy that called a carried host service from
-// its init (or, with init false, its update) callback: the copy's file name
-// and the entry's byte offset.
-std::string CallOutsideProcessingText(bool init, const std::string& name, int offset);
 // "%08x(%s)" with the system's own text for error (minus its final CR LF),
 // or "%08x(%d)" when the system has none.
 std::string SystemErrorText(DWORD error);

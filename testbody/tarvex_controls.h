@@ -1,10 +1,9 @@
 // What a test or the benchmark can set in the test body's ValuesA, and the
 // constants it needs to predict what the body does with them. The body reads
-// every switch through the FilterTable its callback receives; an index beyond
-// that table's ValueCountA, or a null ValuesA, reads as 0; except that init
-// and exit, called with a null ValuesA (a numbered copy gets its values only
-// from its first update or processing call), read the module's own array, the
-// one its GetFilterTable names, so a test can arm a copy's init beforehand.
+// every switch through the FilterTable its callback receives, as a filter
+// reads its settings: an index beyond that table's ValueCountA reads as 0,
+// and nothing tests for a null array, a null block or a null service table,
+// in any callback.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +11,7 @@
 namespace tarvex {
 
 // Sizes of the body's own value arrays and data block.
-constexpr int ValueCountA = 24;
+constexpr int ValueCountA = 32;
 constexpr int ValueCountB = 8;
 constexpr int DataBlockSize = 64;
 
@@ -66,7 +65,34 @@ enum ValueIndex : int {
     // less on odd frames; Height one less where Frame % 3 is 1, and S more
     // (rows it did not write) where Frame % 3 is 2.
     ValueSizePerFrame = 20,
-    // 21 to 23: free
+    // Habits of filters as they are commonly written:
+    // Non-zero: init keeps the table's HostServices, and every service
+    // processing calls goes through that kept table, whatever its own
+    // table's HostServices names then.
+    ValueKeepsServices = 21,
+    // Non-zero: init and update each keep a digest of what they saw (every
+    // value of both arrays, the data block with its flag, the file name of
+    // the module the table's ModuleHandle names, as a filter that finds its
+    // settings file through it, and the answers of the services they
+    // called), and processing mixes both digests into every byte.
+    ValueRemembersLifecycle = 22,
+    // Non-zero: processing reads the switches that shape its output (tint,
+    // workload, visible mode, ValuesB, ...) from the module's own table, the
+    // one its GetFilterTable returned, instead of the table it is passed.
+    ValueReadsOwnTable = 23,
+    // Non-zero: init puts a processing callback of its own into the table it
+    // is passed, a filter picking its code path at init; that callback marks
+    // its output.
+    ValueSetsProcessAtInit = 24,
+    // Non-zero: the body allows one instance of itself per process (a named
+    // mutex): init of any other instance answers 0, a refusal to start; exit
+    // lets go of it.
+    ValueOneInstance = 25,
+    // N > 0: init answers 0 in the module numbered N and above, the main
+    // body being 1 and tarvex-K.dll K, as a body that runs out of memory in
+    // its later copies does.
+    ValueInitFailsFrom = 26,
+    // 27 to 31: free
 };
 
 // The widest temporal filter: 2 * MaxTemporalRadius + 1 frames per call.

@@ -24,63 +24,60 @@ void PlaceWorkers() {
     }
 }
 
-void RemoveWorker(int slot) {
-    FrameWorker* worker = WorkerSlots[slot];
-    WorkerSlots[slot] = nullptr;
-    if (worker != nullptr) {
-        worker->~FrameWorker();
+int WorkerSlotOfThisThread() {
+    for (int k = 0; k < WorkerCount; ++k) {
+        if (WorkerSlots[k] != nullptr && WorkerSlots[k]->channel.OnWorkerThread()) {
+            return k;
+        }
     }
+    return -1;
 }
 
-void FrameWorker::SendInit(FilterTable* table) {
+void FrameWorker::PostInit(FilterTable* table) {
     hostTable_ = table;
-    channel.SendToWorker(CodeInit, 0);
+    body.TakeInputs(*table);
+    channel.PostToWorker(CodeInit, 0);
 }
 
-int32_t FrameWorker::SendUpdate(FilterTable* table, int32_t argument) {
+void FrameWorker::PostUpdate(FilterTable* table, int32_t argument) {
     hostTable_ = table;
-    const uint32_t pair[2] = {reinterpret_cast<uint32_t>(table), static_cast<uint32_t>(argument)};
-    channel.SendToWorker(CodeUpdate, reinterpret_cast<uint32_t>(pair));
-    return static_cast<int32_t>(channel.toHost.value);
+    body.TakeInputs(*table);
+    updateArgument_ = argument;
+    channel.PostToWorker(CodeUpdate, 0);
 }
 
 void FrameWorker::PostProcess(FilterTable* table, FrameProcInfo* info, const uint8_t* source) {
     hostTable_ = table;
     body.TakeInputs(*table);
-    processPacket = {info, source};
-    channel.PostToWorker(CodeProcess, reinterpret_cast<uint32_t>(&processPacket));
+    processPacket_ = {info, source};
+    channel.PostToWorker(CodeProcess, 0);
+}
+
+void FrameWorker::RunCopysExit(FilterTable* table) {
+    hostTable_ = table;
+    body.TakeInputs(*table);
+    body.RunExit();
 }
 
 void FrameWorker::HandleCommand() {
     const int32_t code = channel.toWorker.code;
-    const uint32_t value = channel.toWorker.value;
-    runningCommand_ = code;
+    int32_t result = 0;
     switch (code) {
         case CodeServiceCall:
             FatalError(FatalCommandIsRequest, nullptr);
-        case CodeProcess: {
-            const auto* packet = reinterpret_cast<const ProcessPacket*>(value);
-            const int32_t result = body.RunProcess(packet->info, packet->source);
-            runningCommand_ = CodeStop;
-            channel.PostToHost(CodeProcess, static_cast<uint32_t>(result));
-            return;
-        }
-        case CodeUpdate: {
-            const auto* pair = reinterpret_cast<const uint32_t*>(value);
-            const int32_t result = body.RunUpdate(reinterpret_cast<FilterTable*>(pair[0]),
-                                                  static_cast<int32_t>(pair[1]));
-            runningCommand_ = CodeStop;
-            channel.PostToHost(CodeUpdate, static_cast<uint32_t>(result));
-            return;
-        }
+        case CodeProcess:
+            result = body.RunProcess(processPacket_.info, processPacket_.source);
+            break;
+        case CodeUpdate:
+            result = body.RunUpdate(updateArgument_);
+            break;
         case CodeInit:
-            body.RunInit();
-            runningCommand_ = CodeStop;
-            channel.PostToHost(CodeInit, 0);
-            return;
+            result = body.RunInit();
+            break;
         default:
             FatalError(FatalUnknownCommand, nullptr);
     }
+    channel.PostToHost(code, static_cast<uint32_t>(result));
 }
 
 uint32_t FrameWorker::CarryCall(const ServiceCallRecord& call) {

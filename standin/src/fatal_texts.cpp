@@ -31,12 +31,6 @@ std::string CopyDiffersText(const std::string& name, const std::string& path) {
            "\n対象のDLLのフルパス = " + path + "\n複製をtarvex.dllから作り直してください。";
 }
 
-std::string CallOutsideProcessingText(bool init, const std::string& name, int offset) {
-    return std::string("フィルタ本体の複製が") + (init ? "初期化中" : "設定の更新中") +
-           "にホストの機能を呼び出しました。\n対象のDLLのファイル名 = " + name +
-           "\n機能のオフセット = " + std::to_string(offset);
-}
-
 std::string SystemErrorText(DWORD error) {
     char text[1024] = {};
     const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

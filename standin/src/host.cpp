@@ -55,6 +55,9 @@ Host::Host(const std::string& modulePath, const ClipFormat& format, const HostOp
     }
     table_ = get();
     if (table_ != nullptr) {
+        // As a host does: the filter finds its own module (its settings file,
+        // its resources) through the handle the host loaded it by.
+        table_->ModuleHandle = module_.Get();
         table_->HostServices = services_.Table();
         services_.SetFilterTable(table_);
     }

@@ -65,7 +65,7 @@ uint32_t EveryEntryMix(FilterTable* table, const FrameProcInfo* info) {
     if (ValueAt(table, ValueEveryEntry) == 0) {
         return 0;
     }
-    HostServiceTable* services = table->HostServices;
+    HostServiceTable* services = ProcessingServices(table);
     const U t = Addr(table);
     const int32_t frame = info->Frame;
     Mixer mix;
@@ -73,7 +73,7 @@ uint32_t EveryEntryMix(FilterTable* table, const FrameProcInfo* info) {
         if (EveryEntrySkips(s.offset)) {
             continue;
         }
-        void* entry = services == nullptr ? nullptr : services->entries[s.offset / 4];
+        void* entry = services->entries[s.offset / 4];
         if (entry == nullptr) {
             mix.Add(0xDEAD0000u | static_cast<U>(s.offset));
             continue;

@@ -50,24 +50,6 @@ JournalEntry* Note(JournalKind kind, uint32_t threadId) {
     return &e;
 }
 
-// The N of "tarvex-N.dll", or 0 for any other file name.
-int32_t CopyNumber() {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(Self, path, sizeof path);
-    if (length == 0 || length >= sizeof path) {
-        return 0;
-    }
-    const char* name = path + length;
-    while (name > path && name[-1] != '\\' && name[-1] != '/') {
-        --name;
-    }
-    int number = 0;
-    char rest[8] = {};
-    return std::sscanf(name, "tarvex-%d%7s", &number, rest) == 2 && std::strcmp(rest, ".dll") == 0
-               ? number
-               : 0;
-}
-
 void OpenJournal(HMODULE module) {
     Self = module;
     char name[64];
@@ -98,6 +80,23 @@ void CloseJournal() {
 }
 
 }  // namespace
+
+int32_t CopyNumber() {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(Self, path, sizeof path);
+    if (length == 0 || length >= sizeof path) {
+        return 0;
+    }
+    const char* name = path + length;
+    while (name > path && name[-1] != '\\' && name[-1] != '/') {
+        --name;
+    }
+    int number = 0;
+    char rest[8] = {};
+    return std::sscanf(name, "tarvex-%d%7s", &number, rest) == 2 && std::strcmp(rest, ".dll") == 0
+               ? number
+               : 0;
+}
 
 void NoteTableRequest() {
     if (JournalEntry* e = Note(JournalTable, GetCurrentThreadId())) {

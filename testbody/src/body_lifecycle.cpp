@@ -26,10 +26,12 @@ int32_t __cdecl InitBody(FilterTable* table) {
     ++Probe.initCalls;
     ProbeLifecycle& r = Probe.lastInit;
     Record(r, table);
-    CallServices(table, static_cast<uint32_t>(LifecycleValueAt(table, ValueInitServices)),
-                 InitServiceBase, 0, 0, r.services);
+    const uint32_t services = CallServices(table, table->HostServices,
+                                           static_cast<uint32_t>(ValueAt(table, ValueInitServices)),
+                                           InitServiceBase, 0, 0, r.services);
+    const bool started = InitHabits(table, services);
     r.result = NoteLifecycle(JournalInit, table,
-                             Override(LifecycleValueAt(table, ValueInitResult), InitResult));
+                             started ? Override(ValueAt(table, ValueInitResult), InitResult) : 0);
     return r.result;
 }
 
@@ -45,10 +47,12 @@ int32_t __cdecl ExitBody(FilterTable* table) {
             CloseHandle(initThread);
         }
     }
-    CallServices(table, static_cast<uint32_t>(LifecycleValueAt(table, ValueExitServices)),
-                 ExitServiceBase, 0, 0, r.services);
-    r.result = NoteLifecycle(JournalExit, table,
-                             Override(LifecycleValueAt(table, ValueExitResult), ExitResult));
+    CallServices(table, table->HostServices,
+                 static_cast<uint32_t>(ValueAt(table, ValueExitServices)), ExitServiceBase, 0, 0,
+                 r.services);
+    ExitHabits();
+    r.result =
+        NoteLifecycle(JournalExit, table, Override(ValueAt(table, ValueExitResult), ExitResult));
     return r.result;
 }
 
@@ -57,8 +61,10 @@ int32_t __cdecl UpdateBody(FilterTable* table, int32_t argument) {
     ProbeLifecycle& r = Probe.lastUpdate;
     Record(r, table);
     r.argument = argument;
-    CallServices(table, static_cast<uint32_t>(ValueAt(table, ValueUpdateServices)),
-                 UpdateServiceBase, static_cast<uint32_t>(argument), 0, r.services);
+    const uint32_t services = CallServices(
+        table, table->HostServices, static_cast<uint32_t>(ValueAt(table, ValueUpdateServices)),
+        UpdateServiceBase, static_cast<uint32_t>(argument), 0, r.services);
+    UpdateHabits(table, argument, services);
     r.result =
         NoteLifecycle(JournalUpdate, table,
                       Override(ValueAt(table, ValueUpdateResult), UpdateResultBase + argument));

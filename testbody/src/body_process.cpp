@@ -89,20 +89,22 @@ void SetBytes(uint8_t (&out)[4], uint32_t v) {
     }
 }
 
-void Prepare(const FilterTable* table, const FrameProcInfo* info, uint32_t serviceMix) {
+// `values`: where the switches are read (the table passed, or the body's own).
+void Prepare(const FilterTable* table, const FilterTable* values, const FrameProcInfo* info,
+             uint32_t serviceMix) {
     Current.width = std::clamp(info->Width, 0, MaxProcessedWidth);
     Current.rowBytes = std::clamp(Current.width * 4, 0, std::max(info->LineBytes, 0));
-    Current.workload = std::max(ValueAt(table, ValueWorkload), 0);
-    Current.visible = ValueAt(table, ValueVisible) != 0;
-    Current.tint = static_cast<uint8_t>(ValueAt(table, ValueTint));
+    Current.workload = std::max(ValueAt(values, ValueWorkload), 0);
+    Current.visible = ValueAt(values, ValueVisible) != 0;
+    Current.tint = static_cast<uint8_t>(ValueAt(values, ValueTint));
     uint32_t frameMix = HashFrame(info->Frame);
-    if (ValueAt(table, ValueSeesClipFields) != 0) {
+    if (ValueAt(values, ValueSeesClipFields) != 0) {
         const uint32_t sizes = static_cast<uint32_t>(info->MaxWidth) ^
                                (static_cast<uint32_t>(info->MaxHeight) << 8) ^
                                (static_cast<uint32_t>(info->FrameCount) << 16);
         frameMix ^= HashWord(sizes) ^ HashWord(info->HostHandle + 0x51u);
     }
-    if (ValueAt(table, ValueSeesOpaque) != 0) {
+    if (ValueAt(values, ValueSeesOpaque) != 0) {
         // Every byte of the record that no field names: 0..3, 36..59, 64..67
         // and 72..103.
         const auto* bytes = reinterpret_cast<const uint8_t*>(info);
@@ -117,13 +119,12 @@ void Prepare(const FilterTable* table, const FrameProcInfo* info, uint32_t servi
     SetBytes(Current.frameMix, frameMix);
     SetBytes(Current.serviceMix, serviceMix);
     for (int i = 0; i < ValueCountB; ++i) {
-        const bool present = table->ValuesB != nullptr && i < table->ValueCountB;
-        Current.valuesB[i] = present ? static_cast<uint8_t>(table->ValuesB[i] * 5) : 0;
+        Current.valuesB[i] =
+            i < values->ValueCountB ? static_cast<uint8_t>(values->ValuesB[i] * 5) : 0;
     }
     // The block is the host's data only when the table's flag says so;
     // without it each module's block is its own business and shows nowhere.
-    const bool hasBlock = (table->Flags & FlagDataBlock) != 0 && table->DataBlock != nullptr &&
-                          table->DataBlockSize > 0;
+    const bool hasBlock = (table->Flags & FlagDataBlock) != 0 && table->DataBlockSize > 0;
     Current.block = hasBlock ? static_cast<const uint8_t*>(table->DataBlock) : nullptr;
     Current.blockSize = hasBlock ? table->DataBlockSize : 0;
 }
@@ -204,12 +205,11 @@ ProbeProcess& BeginRecord(FilterTable* table, const FrameProcInfo* info) {
         r.valuesA[i] = ValueAt(table, i);
     }
     for (int i = 0; i < ValueCountB; ++i) {
-        const bool present = table->ValuesB != nullptr && i < table->ValueCountB;
-        r.valuesB[i] = present ? table->ValuesB[i] : 0;
+        r.valuesB[i] = i < table->ValueCountB ? table->ValuesB[i] : 0;
     }
     r.dataBlockSize = table->DataBlockSize;
     const auto* block = static_cast<const uint8_t*>(table->DataBlock);
-    for (int i = 0; block != nullptr && i < ProbeDataBytes && i < table->DataBlockSize; ++i) {
+    for (int i = 0; i < ProbeDataBytes && i < table->DataBlockSize; ++i) {
         r.dataBlock[i] = block[i];
     }
     return r;
@@ -232,9 +232,9 @@ void Leave() {
     InterlockedDecrement(reinterpret_cast<LONG*>(&Probe.insideProcess));
 }
 
-}  // namespace
-
-int32_t __cdecl ProcessFrame(FilterTable* table, FrameProcInfo* info) {
+// The filter; `tuned`: the code path a body picks at init
+// (ValueSetsProcessAtInit), whose output carries a mark of its own.
+int32_t Process(FilterTable* table, FrameProcInfo* info, bool tuned) {
     // Counted in before the barrier: two threads sharing this module then
     // show in maxInsideProcess for certain.
     Enter();
@@ -246,12 +246,15 @@ int32_t __cdecl ProcessFrame(FilterTable* table, FrameProcInfo* info) {
             record.barrier == BarrierMet ? &Probe.barrierMet : &Probe.barrierTimedOut));
     }
 
-    uint32_t serviceMix = CallServices(
-        table, static_cast<uint32_t>(ValueAt(table, ValueProcessServices)), ProcessServiceBase,
-        static_cast<uint32_t>(info->Frame), info->HostHandle, record.services);
+    uint32_t serviceMix = CallServices(table, ProcessingServices(table),
+                                       static_cast<uint32_t>(ValueAt(table, ValueProcessServices)),
+                                       ProcessServiceBase, static_cast<uint32_t>(info->Frame),
+                                       info->HostHandle, record.services);
     serviceMix ^= TemporalMix(table, info);
     serviceMix ^= EveryEntryMix(table, info);
-    Prepare(table, info, serviceMix);
+    serviceMix ^= LifecycleMix(table);
+    serviceMix ^= tuned ? 0x7E57'7E57u : 0;
+    Prepare(table, ValuesTable(table), info, serviceMix);
 
     const bool vertical = VerticalFilterWanted(table);
     const bool ownImage =
@@ -300,6 +303,16 @@ int32_t __cdecl ProcessFrame(FilterTable* table, FrameProcInfo* info) {
     record.result = ResultOf(table, info);
     Leave();
     return record.result;
+}
+
+}  // namespace
+
+int32_t __cdecl ProcessFrame(FilterTable* table, FrameProcInfo* info) {
+    return Process(table, info, false);
+}
+
+int32_t __cdecl ProcessFrameTuned(FilterTable* table, FrameProcInfo* info) {
+    return Process(table, info, true);
 }
 
 }  // namespace tarvex

@@ -45,14 +45,13 @@ constexpr uint32_t MixedServices =
 
 }  // namespace
 
-uint32_t CallServices(FilterTable* table, uint32_t mask, uint32_t base, uint32_t seed,
-                      uint32_t hostHandle, ProbeServices& record) {
+uint32_t CallServices(FilterTable* table, HostServiceTable* services, uint32_t mask, uint32_t base,
+                      uint32_t seed, uint32_t hostHandle, ProbeServices& record) {
     record = ProbeServices{};
     Mixer mix;
     if (mask == 0) {
         return mix.hash;
     }
-    HostServiceTable* services = table->HostServices;
     const U b = base + seed;
     const U t = Addr(table);
     for (int i = 0; i < ServiceKinds; ++i) {
@@ -60,7 +59,7 @@ uint32_t CallServices(FilterTable* table, uint32_t mask, uint32_t base, uint32_t
         if ((mask & bit) == 0) {
             continue;
         }
-        void* entry = services == nullptr ? nullptr : services->entries[ServiceOffsets[i] / 4];
+        void* entry = services->entries[ServiceOffsets[i] / 4];
         if (entry == nullptr) {
             record.missingMask |= bit;
             mix.Add(0xDEAD0000u | bit);

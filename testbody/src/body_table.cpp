@@ -26,6 +26,7 @@ struct DefaultBlock {
 };
 
 DefaultBlock OwnBlock;
+int32_t OwnValuesA[ValueCountA] = {};
 int32_t OwnValuesB[ValueCountB] = {3, 1, 4, 1, 5, 9, 2, 6};
 
 #ifdef TARVEX_NULL_NAME
@@ -35,8 +36,6 @@ constexpr const char* NameText = TARVEX_NAME_TEXT;
 #endif
 
 }  // namespace
-
-int32_t OwnValuesA[ValueCountA] = {};
 
 FilterTable OwnTable = [] {
     FilterTable t{};

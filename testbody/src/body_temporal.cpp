@@ -66,10 +66,10 @@ uint32_t TemporalMix(FilterTable* table, FrameProcInfo* info) {
         return 0;
     }
     const int count = 2 * radius + 1;
-    HostServiceTable* services = table->HostServices;
+    HostServiceTable* services = ProcessingServices(table);
     const U t = Addr(table);
     FrameHash hash;
-    if (services == nullptr || services->entries[FrameServiceIndex] == nullptr) {
+    if (services->entries[FrameServiceIndex] == nullptr) {
         hash.Add(0xF00D0200u);
         return hash.state;
     }

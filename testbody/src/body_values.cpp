@@ -4,17 +4,7 @@
 namespace tarvex {
 
 int32_t ValueAt(const FilterTable* table, int index) {
-    if (table == nullptr || table->ValuesA == nullptr || index >= table->ValueCountA) {
-        return 0;
-    }
-    return table->ValuesA[index];
-}
-
-int32_t LifecycleValueAt(const FilterTable* table, int index) {
-    if (table != nullptr && table->ValuesA == nullptr) {
-        return OwnValuesA[index];
-    }
-    return ValueAt(table, index);
+    return index < table->ValueCountA ? table->ValuesA[index] : 0;
 }
 
 }  // namespace tarvex

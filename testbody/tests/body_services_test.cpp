@@ -218,14 +218,6 @@ TEST_F(BodyServices, InitAndUpdateUseMasksOfTheirOwn) {
     EXPECT_EQ(Host.args[9][2], 3u);
     EXPECT_EQ(body.Probe()->lastUpdate.services.calledMask, Service100 | Service200);
     EXPECT_EQ(Host.calls[0], 1) << "update used the init mask";
-
-    // A copy's init sees no ValuesA yet: the module's own array arms it.
-    copy.table.ValuesA = nullptr;
-    body.Table()->ValuesA[ValueInitServices] = Service112;
-    copy.table.InitCallback(&copy.table);
-    body.Table()->ValuesA[ValueInitServices] = 0;
-    EXPECT_EQ(Host.calls[3], 1);
-    EXPECT_EQ(body.Probe()->lastInit.valuesA, nullptr);
 }
 
 }  // namespace

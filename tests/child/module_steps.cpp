@@ -39,8 +39,8 @@ bool ModuleSteps::Run(const ChildStep& step) {
         return true;
     }
     if (key != "init" && key != "exit" && key != "update" && key != "process" && key != "frames" &&
-        key != "set" && key != "counta" && key != "countb" && key != "hold" && key != "arm" &&
-        key != "replace" && key != "log" && key != "bodies" && key != "unload") {
+        key != "set" && key != "counta" && key != "countb" && key != "hold" && key != "replace" &&
+        key != "log" && key != "bodies" && key != "unload") {
         return false;
     }
     standin::Host& host = LoadedHost(step);
@@ -65,14 +65,10 @@ bool ModuleSteps::Run(const ChildStep& step) {
     } else if (key == "counta" || key == "countb") {
         UseLargeValues(host.Table());
         (key == "counta" ? host.Table()->ValueCountA : host.Table()->ValueCountB) = step.Number(0);
-    } else if (key == "hold" || key == "arm") {
+    } else if (key == "hold") {
         held_.emplace_back(directory_ + "\\" + step.Part(0));
         if (!held_.back().Loaded()) {
             ReportError("cannot load " + step.Part(0));
-        }
-        if (key == "arm") {
-            tarvex::ProbeOfModule(held_.back().Get())->staticTable->ValuesA[step.Number(1)] =
-                step.Number(2);
         }
     } else if (key == "replace") {
         Replace(step);

@@ -10,7 +10,6 @@
 //   counta=N countb=N  the host's table: ValueCountA / ValueCountB := N, over
 //                      value arrays of the host's own large enough for any N
 //   hold=FILE          load FILE from the module's directory and keep it loaded
-//   arm=FILE:I:V       as hold, and set ValuesA[I] := V in that body's own table
 //   replace=FILE:BODY  moves FILE of the module's directory aside (a loaded
 //                      module keeps running from it) and puts the built body
 //                      BODY in its place

@@ -81,6 +81,14 @@ void RunStepWhoseWorkerSends(int code) {
     Proxy.hostServices = host.Table();
     Proxy.callTable = &table;
     PlaceWorkers();
+    // Bodies that started: worker 0's the main body, the others copies whose
+    // init (none) succeeded; their channels' handlers stand in for them.
+    static FilterTable copyTables[MaxWorkerSlots] = {};
+    WorkerSlots[0]->body.SetUpMainBody(nullptr);
+    for (int k = 1; k < WorkerCount; ++k) {
+        WorkerSlots[k]->body.TakeCopyTable(&copyTables[k], nullptr);
+        WorkerSlots[k]->body.RunInit();
+    }
     for (int k = 0; k < WorkerCount; ++k) {
         WorkerChannel& channel = WorkerSlots[k]->channel;
         channel.Start(new SendOnCommand(channel, code));

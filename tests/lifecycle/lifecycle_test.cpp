@@ -73,8 +73,12 @@ TEST_P(Lifecycle, InitGivesEveryCopyItsOwnWorkerAndTableAndLeavesWorkerZeroAlone
         EXPECT_NE(init.threadId, s.hostThread()) << "a copy's init runs on its worker";
         threads.insert(init.threadId);
         EXPECT_NE(init.table, copy->staticTable) << "the body sees a private copy of its table";
-        EXPECT_EQ(init.moduleHandle, nullptr);
-        EXPECT_EQ(init.valuesA, nullptr);
+        // What the body alone sees: the main body's module, values of the
+        // host's (in stores of the worker's, which the copy's own table names too).
+        EXPECT_EQ(init.moduleHandle, main->module);
+        EXPECT_NE(init.valuesA, nullptr);
+        EXPECT_NE(init.valuesA, s.host().Table()->ValuesA);
+        EXPECT_EQ(copy->staticTable->ValuesA, init.valuesA);
         ASSERT_NE(init.hostServices, nullptr);
         EXPECT_NE(init.hostServices, s.host().ServiceTablePointer());
         EXPECT_EQ(copy->staticTable->HostServices, init.hostServices)
@@ -102,17 +106,18 @@ TEST_P(Lifecycle, InitGivesEveryCopyItsOwnWorkerAndTableAndLeavesWorkerZeroAlone
     }
 }
 
-// Each copy's init may use the services answered on its own thread. Seen from
-// those calls: the copy's init runs while only the workers before it exist.
+// Each copy's init reads the host's values, as the main body's does, and may
+// use the services answered on its own thread. Seen from those calls: the
+// copy's init runs while only the workers before it exist.
 TEST_P(Lifecycle, EachCopyIsInitialisedBeforeTheNextWorkerStarts) {
     Session s(N());
     constexpr uint32_t mask = Service128 | Service144 | Service176 | Service204;
-    // A module handle in a copy's own table must not reach the body either.
+    s.host().Table()->ValuesA[ValueInitServices] = mask;
+    // A module handle in a copy's own table must not reach the body: the main
+    // body's does.
     void* const strayHandle = reinterpret_cast<void*>(0x5A5A0000);
     for (int k = 2; k <= N(); ++k) {
-        FilterTable* own = s.Hold(standin::CopyName(k))->staticTable;
-        own->ValuesA[ValueInitServices] = mask;
-        own->ModuleHandle = strayHandle;
+        s.Hold(standin::CopyName(k))->staticTable->ModuleHandle = strayHandle;
     }
     const uint32_t threadsBefore = standin::ThreadCount();
     std::vector<std::pair<uint32_t, uint32_t>> seen;  // thread, threads alive then
@@ -123,28 +128,30 @@ TEST_P(Lifecycle, EachCopyIsInitialisedBeforeTheNextWorkerStarts) {
     s.Init();
     s.host().Services().ClearHandler(Service128Offset);
 
-    ASSERT_EQ(seen.size(), static_cast<size_t>(N() - 1));
+    // The main body's init first, on the host's thread before any worker runs.
+    ASSERT_EQ(seen.size(), static_cast<size_t>(N()));
+    EXPECT_EQ(seen[0], std::make_pair(s.hostThread(), threadsBefore));
     const std::vector<standin::ServiceCall> calls144 = s.host().Log().ByOffset(Service144Offset);
-    ASSERT_EQ(calls144.size(), static_cast<size_t>(N() - 1));
-    // Each copy's frame-cache request waits for its init to return; the host
-    // is then asked, on its own thread, for as many frames for every body:
-    // once, since every copy asks for the same count.
+    ASSERT_EQ(calls144.size(), static_cast<size_t>(N()));
+    // Every body asks for the same count of frames: the host is asked once,
+    // on its own thread, for as many for every body.
     const std::vector<standin::ServiceCall> calls176 = s.host().Log().ByOffset(CacheRequestOffset);
     ASSERT_EQ(calls176.size(), 1u);
     EXPECT_EQ(calls176[0].threadId, s.hostThread());
     EXPECT_EQ(calls176[0].args[3], static_cast<uint32_t>(N() * (InitServiceBase + 2) + N() + 4));
+    const std::vector<uint32_t> words144 = {
+        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(s.host().Table())), InitServiceBase,
+        InitServiceBase + 1, InitServiceBase + 2};
+    EXPECT_EQ(calls144[0].args, words144);
     for (int k = 2; k <= N(); ++k) {
         SCOPED_TRACE("copy " + std::to_string(k));
         const BodyProbe* copy = s.Copy(k);
         const ProbeLifecycle& init = copy->lastInit;
-        EXPECT_EQ(seen[k - 2].first, init.threadId);
-        EXPECT_EQ(seen[k - 2].second, threadsBefore + k) << "workers 0 to " << k - 1 << " only";
-        EXPECT_EQ(calls144[k - 2].threadId, init.threadId);
-        EXPECT_EQ(calls144[k - 2].args,
-                  (std::vector<uint32_t>{
-                      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(s.host().Table())),
-                      InitServiceBase, InitServiceBase + 1, InitServiceBase + 2}));
-        EXPECT_EQ(init.moduleHandle, nullptr);
+        EXPECT_EQ(seen[k - 1].first, init.threadId);
+        EXPECT_EQ(seen[k - 1].second, threadsBefore + k) << "workers 0 to " << k - 1 << " only";
+        EXPECT_EQ(calls144[k - 1].threadId, init.threadId);
+        EXPECT_EQ(calls144[k - 1].args, words144);
+        EXPECT_EQ(init.moduleHandle, s.Main()->module);
         EXPECT_EQ(init.services.calledMask, mask);
         EXPECT_EQ(init.services.results[7], 1) << "176";
         EXPECT_EQ(init.services.results[10], 1) << "204";
@@ -181,26 +188,36 @@ TEST_P(Lifecycle, UpdateReachesEveryCopyOnItsWorkerAndEmptiesTheCache) {
     EXPECT_EQ(LastProcess(*s.Copy(2)).frame, 2);
 }
 
-TEST_P(Lifecycle, ExitEndsEveryWorkerAndFreesEveryModule) {
+// The exit ends every worker's thread; the bodies, the copies as the main
+// body, stay loaded as long as the plug-in, so that a later init finds each
+// as the body alone finds itself, and go when the plug-in is freed.
+TEST_P(Lifecycle, ExitEndsEveryWorkerAndTheBodiesGoWithThePlugin) {
     const uint32_t threadsBefore = standin::ThreadCount();
-    Session s(N());
-    s.Init();
-    s.host().Process(0);
-    std::vector<std::unique_ptr<ThreadWatch>> workers;
-    workers.push_back(std::make_unique<ThreadWatch>(LastProcess(*s.Main()).threadId));
-    for (int k = 2; k <= N(); ++k) {
-        workers.push_back(std::make_unique<ThreadWatch>(s.Copy(k)->lastInit.threadId));
+    std::vector<std::string> bodies;
+    {
+        Session s(N());
+        s.Init();
+        s.host().Process(0);
+        std::vector<std::unique_ptr<ThreadWatch>> workers;
+        workers.push_back(std::make_unique<ThreadWatch>(LastProcess(*s.Main()).threadId));
+        for (int k = 2; k <= N(); ++k) {
+            workers.push_back(std::make_unique<ThreadWatch>(s.Copy(k)->lastInit.threadId));
+        }
+        EXPECT_EQ(s.Exit(), ExitResult);
+        EXPECT_EQ(standin::ThreadCount(), threadsBefore);
+        for (const auto& w : workers) {
+            EXPECT_TRUE(w->Ended());
+        }
+        bodies.push_back(s.File("tarvex.dll"));
+        for (int k = 2; k <= N(); ++k) {
+            bodies.push_back(s.CopyFile(k));
+        }
+        for (const std::string& body : bodies) {
+            EXPECT_NE(GetModuleHandleA(body.c_str()), nullptr) << body << " went at exit";
+        }
     }
-    EXPECT_EQ(s.Exit(), ExitResult);
-    EXPECT_EQ(standin::ThreadCount(), threadsBefore);
-    for (const auto& w : workers) {
-        EXPECT_TRUE(w->Ended());
-    }
-    // The host may still read the table it was given: the main body stays
-    // until the plug-in itself is freed.
-    EXPECT_NE(GetModuleHandleA(s.File("tarvex.dll").c_str()), nullptr);
-    for (int k = 2; k <= N(); ++k) {
-        EXPECT_EQ(GetModuleHandleA(s.CopyFile(k).c_str()), nullptr) << "copy " << k;
+    for (const std::string& body : bodies) {
+        EXPECT_TRUE(fixture::UnloadedWithin(body, 10000)) << body << " outlived the plug-in";
     }
 }
 
@@ -231,7 +248,7 @@ TEST_P(Lifecycle, TableOutlivesExitAndASecondExitReachesTheBody) {
     EXPECT_EQ(s.Main()->lastExit.threadId, s.hostThread());
     EXPECT_EQ(table->NameText, name) << "after the second exit";
     for (int k = 2; k <= N(); ++k) {
-        EXPECT_EQ(GetModuleHandleA(s.CopyFile(k).c_str()), nullptr) << "copy " << k;
+        EXPECT_EQ(s.Copy(k)->exitCalls, 1) << "copy " << k << ": its exit ran once, at the first";
     }
 }
 
@@ -361,8 +378,14 @@ TEST_P(Lifecycle, HooksKeepTheirOrderAcrossEveryModule) {
         EXPECT_EQ(journal.SequenceOf(JournalUnload, modules[0]), -1)
             << "the main body must outlive the exit call";
     }
-    // The plug-in is freed: the main body goes too, once the loader's lock is free.
+    // The plug-in is freed: the bodies go too, once the loader's lock is free.
     ASSERT_TRUE(fixture::UnloadedWithin(body, 10000));
+    for (int k = 1; k < n; ++k) {
+        const auto copy = static_cast<HMODULE>(modules[k]);
+        for (int tries = 0; tries < 100 && journal.SequenceOf(JournalUnload, copy) == -1; ++tries) {
+            Sleep(100);
+        }
+    }
     ASSERT_FALSE(journal.Overflowed());
 
     auto seq = [&](JournalKind kind, int k) { return journal.SequenceOf(kind, modules[k]); };
@@ -401,11 +424,8 @@ TEST_P(Lifecycle, HooksKeepTheirOrderAcrossEveryModule) {
         if (k > 0) {
             EXPECT_LT(end(k - 1), end(k));
         }
-        // The main body was freed after every worker was gone.
-        EXPECT_GT(seq(JournalUnload, 0), end(k));
-        if (k > 0) {
-            EXPECT_GT(seq(JournalUnload, 0), seq(JournalUnload, k));
-        }
+        // Every body was freed after every worker was gone.
+        EXPECT_GT(seq(JournalUnload, k), end(n - 1));
     }
 }
 
@@ -428,11 +448,12 @@ TEST_P(Lifecycle, BodyWithoutLifecycleCallbacksStillRunsOnEveryWorker) {
         EXPECT_EQ(s.Copy(2)->processCalls, 2) << "the update must empty the cache";
         EXPECT_EQ(s.Exit(), 1);
         EXPECT_EQ(standin::ThreadCount(), threadsBefore);
-        for (int k = 2; k <= N(); ++k) {
-            EXPECT_EQ(GetModuleHandleA(s.CopyFile(k).c_str()), nullptr) << "copy " << k;
-        }
     }
     EXPECT_TRUE(fixture::UnloadedWithin(dir.BodyPath(), 10000));
+    for (int k = 2; k <= N(); ++k) {
+        EXPECT_TRUE(fixture::UnloadedWithin(dir.Path() + "\\" + standin::CopyName(k), 10000))
+            << "copy " << k;
+    }
 }
 
 // A whole life through the deliverable gives what the body alone gives.

@@ -190,9 +190,9 @@ int32_t BRENNIK_CDECL CallingProcess(FilterTable*, FrameProcInfo*) {
 // A worker of the slot whose body's processing calls Plan's entry.
 class CarriedCalls : public WorkerTableCalls {
   protected:
-    void Start(fixture::SlotWorker& worker) {
-        worker->body.tableCopy.ProcessCallback = &CallingProcess;
-        worker->body.sourceTable = &copyTable;
+    void Start(fixture::SlotWorker& worker, int slot) {
+        copyTable.ProcessCallback = &CallingProcess;
+        worker->body.TakeCopyTable(&copyTable, WorkerServiceTableAddress(slot));
         worker->channel.Start(&worker.get());
     }
     // Posts a processing command and returns the call the worker carried.
@@ -210,7 +210,7 @@ TEST_F(CarriedCalls, EveryOtherEntryReachesTheWorkerOfItsOwnSlotAndReturnsItsAns
     for (int slot = 0; slot < MaxWorkerSlots; ++slot) {
         SCOPED_TRACE("table " + std::to_string(slot));
         fixture::SlotWorker worker(slot);
-        Start(worker);
+        Start(worker, slot);
         for (int index = 0; index < ServiceEntryCount; ++index) {
             const int offset = 4 * index;
             if (AnsweredWhereCalled(offset) || offset == AnyWordsOffset) {
@@ -231,20 +231,21 @@ TEST_F(CarriedCalls, EveryOtherEntryReachesTheWorkerOfItsOwnSlotAndReturnsItsAns
     }
 }
 
-// The body's own FilterTable (the copy its callbacks get, or a copy module's
-// record) means nothing to the host: wherever it stands among a call's words,
-// the host's table of the command stands in its place.
+// The body's own FilterTables (the copy its callbacks get, and a copy module's
+// own record) mean nothing to the host: wherever they stand among a call's
+// words, the host's table of the command stands in their place. Any other
+// table is passed as it is.
 TEST_F(CarriedCalls, PrivateTablesBecomeTheHostsTableInEveryWord) {
     fixture::SlotWorker worker(2);
-    Start(worker);
-    FilterTable moduleTable{};
-    worker->body.sourceTable = &moduleTable;
-    const U own = Word(&worker->body.tableCopy);
-    // The copy module's own record counts only where the instance owns a copy module.
+    Start(worker, 2);
+    FilterTable otherTable{};
+    const U own = Word(&worker->body.Table());
+    const U module = Word(&copyTable);
+    const U host = Word(&callTable);
     for (const auto& [words, expected] : std::vector<std::pair<std::vector<U>, std::vector<U>>>{
-             {{own, 1, 2}, {Word(&callTable), 1, 2}},
-             {{1, own, own}, {1, Word(&callTable), Word(&callTable)}},
-             {{Word(&moduleTable), 5, 6}, {Word(&moduleTable), 5, 6}}}) {
+             {{own, 1, 2}, {host, 1, 2}},
+             {{1, own, module}, {1, host, host}},
+             {{Word(&otherTable), 5, 6}, {Word(&otherTable), 5, 6}}}) {
         Plan = {2, 112, words, 0};
         const ServiceCallRecord call = CarriedCall(worker);
         EXPECT_EQ(std::vector<U>(call.words, call.words + 3), expected);
@@ -257,8 +258,8 @@ TEST_F(CarriedCalls, PrivateTablesBecomeTheHostsTableInEveryWord) {
 TEST_F(CarriedCalls, PendingCallHoldsOnlyItsOwnWorker) {
     fixture::SlotWorker first(0);
     fixture::SlotWorker second(1);
-    Start(first);
-    Start(second);
+    Start(first, 0);
+    Start(second, 1);
     Plan = {0, 20, {1}, 0};
     ASSERT_EQ(CarriedCall(first).offset, 20);
 
@@ -276,26 +277,48 @@ TEST_F(CarriedCalls, PendingCallHoldsOnlyItsOwnWorker) {
 }
 
 int32_t BRENNIK_CDECL AskingInit(FilterTable*) {
-    for (const U count : {U{7}, U{9}, U{8}}) {
-        Plan.answer =
-            CallEntry(EntryOf(Plan.slot, CacheRequestOffset), {0x0BAD, 11, 12, count, 13});
-    }
-    return 0;
+    Plan.answer = CallEntry(EntryOf(Plan.slot, Plan.offset), Plan.words);
+    return 5;
 }
 
-// In a copy's init the host's thread waits and answers nothing: the largest
-// frame-cache request is kept for it, answered 1, and nothing else is called.
-TEST_F(CarriedCalls, InitKeepsTheLargestFrameCacheRequestForTheHostsThread) {
+int32_t BRENNIK_CDECL AskingUpdate(FilterTable*, int32_t) {
+    Plan.answer = CallEntry(EntryOf(Plan.slot, Plan.offset), Plan.words);
+    return 6;
+}
+
+// A copy's init and update run while the host's thread is inside the host's
+// own init or update call, which waits for them: what they call is carried
+// there as a processing call's is, the frame-cache request too, and the
+// command completes with the callback's result once the answer is back.
+TEST_F(CarriedCalls, InitAndUpdateCarryTheirCallsToTheHostsThread) {
     fixture::SlotWorker worker(3);
-    Start(worker);
     copyTable.InitCallback = &AskingInit;
-    Plan = {3, CacheRequestOffset, {}, 0};
-    worker->SendInit(&callTable);
-    EXPECT_EQ(Plan.answer, 1u);
-    const HeldFrameCacheRequest& held = worker->heldFrameCacheRequest;
-    ASSERT_TRUE(held.made);
-    EXPECT_EQ(std::vector<U>(held.words, held.words + 5), (std::vector<U>{0x0BAD, 11, 12, 9, 13}));
-    EXPECT_EQ(host.Log().Size(), 0u);
+    copyTable.UpdateCallback = &AskingUpdate;
+    Start(worker, 3);
+    for (const int32_t command : {CodeInit, CodeUpdate}) {
+        for (const int offset : {20, 176, 180, 200}) {
+            SCOPED_TRACE("command " + std::to_string(command) + ", offset " +
+                         std::to_string(offset));
+            Plan = {3, offset, WordsFor(offset), 0};
+            if (command == CodeInit) {
+                worker->PostInit(&callTable);
+            } else {
+                worker->PostUpdate(&callTable, 9);
+            }
+            worker->channel.WaitAtHost();
+            ASSERT_EQ(worker->channel.toHost.code, CodeServiceCall);
+            const auto& call =
+                *reinterpret_cast<const ServiceCallRecord*>(worker->channel.toHost.value);
+            EXPECT_EQ(call.offset, offset);
+            EXPECT_EQ(std::vector<U>(call.words, call.words + Plan.words.size()), Plan.words);
+            worker->channel.PostToWorker(CodeServiceCall, 0x4400u + static_cast<U>(offset));
+            worker->channel.WaitAtHost();
+            EXPECT_EQ(worker->channel.toHost.code, command);
+            EXPECT_EQ(worker->channel.toHost.value, command == CodeInit ? 5u : 6u);
+            EXPECT_EQ(Plan.answer, 0x4400u + static_cast<U>(offset));
+        }
+    }
+    EXPECT_EQ(host.Log().Size(), 0u) << "nothing reached the host from the worker's thread";
 }
 
 }  // namespace

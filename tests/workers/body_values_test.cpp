@@ -1,6 +1,6 @@
-// What each worker's body finds in its table: the host's values, refreshed
-// before every processing and update call, and the host's data block, copied
-// before processing calls only and only when the table's flag asks for it.
+// What each worker's body finds in its table: the host's values, counts and
+// data block (this only when the table's flag asks for it), taken before
+// every callback, as the body alone finds them in the host's table.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -69,14 +69,14 @@ TEST_P(BodyValues, AreRefreshedBeforeEveryProcessingAndUpdateCall) {
             EXPECT_EQ(HeadOf(r), Pattern(seed)) << "copy " << k;
         }
     }
-    // An update refreshes the values but leaves every copy's block as it was.
+    // An update sees the host's values and block as they are then.
     Host().ValuesA[ValueUpdateResult] = 0x77;
     WriteHead(Host().DataBlock, Pattern(0x90));
     s.host().Update(1);
     for (int k = 2; k <= N(); ++k) {
         const BodyProbe* copy = s.Copy(k);
         EXPECT_EQ(copy->lastUpdate.result, 0x77) << "copy " << k;
-        EXPECT_EQ(HeadOf(copy->staticTable->DataBlock), Pattern(0x60)) << "copy " << k;
+        EXPECT_EQ(HeadOf(copy->staticTable->DataBlock), Pattern(0x90)) << "copy " << k;
     }
 }
 
@@ -94,6 +94,8 @@ TEST_P(BodyValues, BlockIsNotCopiedWithoutItsFlag) {
     }
 }
 
+// A host whose arrays hold no values: every copy sees the counts of 0, as the
+// body alone does, and reads nothing; its table still names the stores.
 TEST_P(BodyValues, CountOfZeroCopiesNothingButStillNamesTheStore) {
     s.Init();
     Host().ValuesA[ValueTint] = 5;
@@ -104,10 +106,12 @@ TEST_P(BodyValues, CountOfZeroCopiesNothingButStillNamesTheStore) {
     Host().ValuesA[ValueUpdateResult] = 0x55;
     s.host().Process(NextStep());
     s.host().Update(1);
+    EXPECT_EQ(LastProcess(*s.Main()).valueCountA, 0);
     for (int k = 2; k <= N(); ++k) {
         SCOPED_TRACE("copy " + std::to_string(k));
         const BodyProbe* copy = s.Copy(k);
-        EXPECT_EQ(LastProcess(*copy).valuesA[ValueTint], 5) << "values of the last copy stay";
+        EXPECT_EQ(LastProcess(*copy).valueCountA, 0);
+        EXPECT_EQ(LastProcess(*copy).valuesA[ValueTint], 0) << "a value past the host's count";
         EXPECT_EQ(copy->lastUpdate.result, UpdateResultBase + 1);
         EXPECT_NE(copy->lastUpdate.valuesA, nullptr);
         EXPECT_NE(copy->lastUpdate.valuesA, Host().ValuesA);

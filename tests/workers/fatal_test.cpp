@@ -75,10 +75,6 @@ bool ChangeFile(const std::string& path, CopyChange change) {
     return std::fclose(file) == 0 && done;
 }
 
-std::string Arg(const char* key, int a, int b) {
-    return std::string(key) + "=" + std::to_string(a) + ":" + std::to_string(b);
-}
-
 class PluginFatal : public testing::TestWithParam<int> {
   protected:
     int N() const { return GetParam(); }
@@ -224,41 +220,6 @@ TEST_P(PluginFatal, MendedFaultsEndTheProcessClearly) {
         const FatalRun run = RunPlugin(Rig(), c.steps);
         ExpectFatalEnd(run, FatalMessage(c.code), "Brennik.auf");
         EXPECT_EQ(run.lastStep, c.steps.back());
-    }
-}
-
-// The host's thread waits for a copy's init and update and answers nothing
-// meanwhile: a carried call from there ends the process, naming the copy and
-// the entry, instead of waiting for ever.
-TEST_P(PluginFatal, CarriedCallInACopysInitOrUpdateEndsTheProcessNamingIt) {
-    struct Case {
-        const char* what;
-        bool init;
-        uint32_t service;
-        int offset;
-    };
-    const std::string copy = standin::CopyName(N());
-    for (const Case& c :
-         {Case{"20 in init", true, Service20, 20}, Case{"180 in init", true, Service180, 180},
-          Case{"20 in update", false, Service20, 20},
-          Case{"200 in update", false, Service200, 200}}) {
-        SCOPED_TRACE(c.what);
-        std::vector<std::string> steps;
-        if (c.init) {
-            steps = {"arm=" + copy + ":" + std::to_string(ValueInitServices) + ":" +
-                         std::to_string(c.service),
-                     "init"};
-        } else {
-            steps = {Arg("set", ValueUpdateServices, static_cast<int>(c.service)), "init",
-                     "update=1"};
-        }
-        const FatalRun run = RunPlugin(Rig(), steps);
-        ExpectFatalEnd(run,
-                       FatalMessageWithText(c.init ? FatalCallInInit : FatalCallInUpdate,
-                                            standin::CallOutsideProcessingText(
-                                                c.init, c.init ? copy : "tarvex-2.dll", c.offset)),
-                       "Brennik.auf");
-        EXPECT_EQ(run.lastStep, steps.back());
     }
 }
 

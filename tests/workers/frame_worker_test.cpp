@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
+#include <string>
 
 #include "base/owners.h"
 #include "workers/channel_code.h"
@@ -48,8 +48,10 @@ int32_t BRENNIK_CDECL GatedProcess(FilterTable* table, FrameProcInfo* info) {
 
 int32_t BRENNIK_CDECL GatedInit(FilterTable* table) {
     Begin(table);
+    Calls->valueSeen = table->ValuesA[1];
     Calls->finished = true;
-    return 0;
+    // Refuses to start while the host's value says so.
+    return table->ValuesA[1] == 0 ? 0 : 0x1A17;
 }
 
 int32_t BRENNIK_CDECL GatedUpdate(FilterTable* table, int32_t argument) {
@@ -68,8 +70,8 @@ class FrameWorkerCommands : public testing::Test {
         hostTable.ValueCountA = 2;
         copyTable.InitCallback = &GatedInit;
         copyTable.UpdateCallback = &GatedUpdate;
-        worker.body.tableCopy.ProcessCallback = &GatedProcess;
-        worker.body.sourceTable = &copyTable;
+        copyTable.ProcessCallback = &GatedProcess;
+        worker.body.TakeCopyTable(&copyTable, nullptr);
         worker.channel.Start(&worker);
     }
     void TearDown() override {
@@ -77,21 +79,21 @@ class FrameWorkerCommands : public testing::Test {
         Calls = nullptr;
     }
 
-    // Runs the command on this thread; another thread looks, while the body
-    // is held inside its callback, whether the command has already returned.
-    template <typename Command>
-    bool ReturnedWhileTheBodyRan(Command command) {
-        std::atomic<bool> returned{false};
-        bool seen = true;
-        std::thread watcher([&] {
-            calls.started.Wait();
-            seen = returned;
-            calls.release.Open();
-        });
-        command();
-        returned = true;
-        watcher.join();
-        return seen;
+    // Posts the command, which returns while the body is still held inside
+    // its callback; once released, the completion follows with `code`.
+    template <typename Post>
+    uint32_t CompletionAfterRelease(Post post, int32_t code) {
+        post();
+        calls.started.Wait();
+        EXPECT_EQ(WaitForSingleObject(worker.channel.hostEvent.get(), 0), WAIT_TIMEOUT)
+            << "completed while the body was still held";
+        calls.release.Open();
+        worker.channel.WaitAtHost();
+        EXPECT_EQ(worker.channel.toHost.code, code);
+        EXPECT_TRUE(calls.finished);
+        EXPECT_NE(calls.thread, GetCurrentThreadId());
+        EXPECT_EQ(calls.table, &worker.body.Table());
+        return worker.channel.toHost.value;
     }
 
     BodyCalls calls;
@@ -104,34 +106,34 @@ class FrameWorkerCommands : public testing::Test {
 TEST_F(FrameWorkerCommands, PostProcessReturnsAtOnceAndTheResultFollowsAsCodeProcess) {
     FrameProcInfo info{};
     info.Frame = 7;
-    worker.PostProcess(&hostTable, &info);
-    calls.started.Wait();
-    EXPECT_EQ(WaitForSingleObject(worker.channel.hostEvent.get(), 0), WAIT_TIMEOUT)
-        << "completed while the body was still held";
-    calls.release.Open();
-    worker.channel.WaitAtHost();
-    EXPECT_EQ(worker.channel.toHost.code, CodeProcess);
-    EXPECT_EQ(worker.channel.toHost.value, 0x3007u);
-    EXPECT_EQ(calls.table, &worker.body.tableCopy);
+    EXPECT_EQ(CompletionAfterRelease([&] { worker.PostProcess(&hostTable, &info); }, CodeProcess),
+              0x3007u);
     EXPECT_EQ(calls.info, &info);
-    EXPECT_NE(calls.thread, GetCurrentThreadId());
 }
 
-TEST_F(FrameWorkerCommands, SendInitReturnsOnceTheCopysInitHasFinished) {
-    EXPECT_FALSE(ReturnedWhileTheBodyRan([&] { worker.SendInit(&hostTable); }));
-    EXPECT_TRUE(calls.finished);
-    EXPECT_EQ(calls.table, &worker.body.tableCopy);
-    EXPECT_NE(calls.thread, GetCurrentThreadId());
+// The copy's init sees the host's values, taken when the command was posted;
+// its result decides whether the copy takes frames.
+TEST_F(FrameWorkerCommands, PostInitTakesTheHostsValuesAndItsResultSaysWhetherTheCopyStarted) {
+    for (const int32_t value : {10, 0, 12}) {
+        SCOPED_TRACE("value " + std::to_string(value));
+        calls.started.event.Reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+        calls.release.event.Reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+        calls.finished = false;
+        hostValues[1] = value;
+        const uint32_t result =
+            CompletionAfterRelease([&] { worker.PostInit(&hostTable); }, CodeInit);
+        EXPECT_EQ(calls.valueSeen, value);
+        EXPECT_EQ(result, value == 0 ? 0u : 0x1A17u);
+        EXPECT_EQ(worker.Usable(), value != 0);
+    }
 }
 
-TEST_F(FrameWorkerCommands, SendUpdateReturnsTheCopysResult) {
-    int32_t result = 0;
-    EXPECT_FALSE(ReturnedWhileTheBodyRan([&] { result = worker.SendUpdate(&hostTable, 4); }));
-    EXPECT_EQ(result, 4 * 3 + 10);
-    EXPECT_EQ(calls.valueSeen, 10) << "values refreshed before the update";
-    EXPECT_EQ(calls.table, &worker.body.tableCopy);
-    EXPECT_EQ(calls.table->ValuesA, worker.body.valuesAStore);
-    EXPECT_NE(calls.thread, GetCurrentThreadId());
+TEST_F(FrameWorkerCommands, PostUpdateTakesTheHostsValuesAndTheCopysResultFollows) {
+    const uint32_t result =
+        CompletionAfterRelease([&] { worker.PostUpdate(&hostTable, 4); }, CodeUpdate);
+    EXPECT_EQ(result, 4u * 3 + 10);
+    EXPECT_EQ(calls.valueSeen, 10) << "values taken before the update";
+    EXPECT_NE(calls.table->ValuesA, hostValues) << "the copy reads a store of its own";
 }
 
 }  // namespace
