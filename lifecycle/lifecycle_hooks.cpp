@@ -49,6 +49,8 @@ class ServingCall {
 
 int32_t BRENNIK_CDECL InitHook(FilterTable* table) {
     TakeBodysNewCallbacks(table);
+    // A body starts afresh: nothing computed before may stand for its frames.
+    ClearCachedFrames();
     table->ModuleHandle = Plugin.body.get();
     Proxy.callTable = table;
     Proxy.initTable = table;
@@ -73,6 +75,7 @@ int32_t BRENNIK_CDECL InitHook(FilterTable* table) {
 
 int32_t BRENNIK_CDECL ExitHook(FilterTable* table) {
     TakeBodysNewCallbacks(table);
+    ClearCachedFrames();
     // The copies' exits, on this thread, call the host through the proxy.
     ServingCall serving(table);
     const int32_t result = Plugin.saved.exit != nullptr ? Plugin.saved.exit(table) : 1;

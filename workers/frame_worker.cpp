@@ -25,7 +25,8 @@ void PlaceWorkers() {
 }
 
 int WorkerSlotOfThisThread() {
-    for (int k = 0; k < WorkerCount; ++k) {
+    // Every slot: past the build's workers they are empty.
+    for (int k = 0; k < MaxWorkerSlots; ++k) {
         if (WorkerSlots[k] != nullptr && WorkerSlots[k]->channel.OnWorkerThread()) {
             return k;
         }

@@ -219,6 +219,107 @@ Case FailingFramesAhead(int n) {
     return c;
 }
 
+// Filters as they are commonly written: what their callbacks find in the
+// table, where they keep what they found, and whether they start at all.
+constexpr int32_t CarriedServices =
+    static_cast<int32_t>(tarvex::Service20 | tarvex::Service92 | tarvex::Service100 |
+                         tarvex::Service112 | tarvex::Service180 | tarvex::Service200);
+constexpr int32_t LocalServices = static_cast<int32_t>(tarvex::Service128 | tarvex::Service144 |
+                                                       tarvex::Service176 | tarvex::Service204);
+
+// A body that keeps, at init and at every update, what it saw there (every
+// value, the data block, its module's name, the answers of the services it
+// called, carried ones among them) and uses it for every frame; and calls
+// services in its exit too.
+Case RemembersWhatInitAndUpdateSaw(int n) {
+    Case c = SmallCase("RemembersWhatInitAndUpdateSaw", ClipFor(n));
+    c.valuesA.push_back({tarvex::ValueRemembersLifecycle, 1});
+    c.valuesA.push_back({tarvex::ValueInitServices, CarriedServices | LocalServices});
+    c.valuesA.push_back({tarvex::ValueUpdateServices, CarriedServices | LocalServices});
+    c.valuesA.push_back({tarvex::ValueExitServices, CarriedServices});
+    AppendFrames(c, Frames(0, n + 1));
+    c.script.push_back(SetBlockByte(3, 0x5C));
+    c.script.push_back(Update(3));
+    AppendFrames(c, Frames(n + 2, ClipFor(n) - 1));
+    c.script.push_back(SetValueA(tarvex::ValueTint, 11));
+    c.script.push_back(Update(4));
+    AppendFrames(c, {1, 2, 3, 0});
+    return c;
+}
+
+// A host that only steps back never runs a step, so no copy ever processes
+// a frame: its exit, which reads the values and calls services, still finds
+// the host's.
+Case ExitAfterPlayingOnlyBackwards(int n) {
+    Case c = Backwards(SmallCase("ExitAfterPlayingOnlyBackwards", ClipFor(n)));
+    c.valuesA.push_back({tarvex::ValueExitServices, CarriedServices | LocalServices});
+    c.valuesA.push_back({tarvex::ValueRemembersLifecycle, 1});
+    return c;
+}
+
+// A body that keeps the service table its init was given and calls the
+// host through it from its processing callback, temporal fetches included.
+Case KeepsItsServiceTable(int n) {
+    Case c = SmallCase("KeepsItsServiceTable", ClipFor(n));
+    c.valuesA.push_back({tarvex::ValueKeepsServices, 1});
+    c.valuesA.push_back({tarvex::ValueProcessServices, CarriedServices | LocalServices});
+    c.valuesA.push_back({tarvex::ValueTemporalRadius, 1});
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    AppendFrames(c, {3, 1, 2, 0});
+    return c;
+}
+
+// A body that reads its settings through the table its GetFilterTable
+// returned, not the one it is passed, while the host changes them.
+Case ReadsItsOwnTable(int n) {
+    Case c = SmallCase("ReadsItsOwnTable", ClipFor(n));
+    c.valuesA.push_back({tarvex::ValueReadsOwnTable, 1});
+    for (int32_t f : Frames(0, ClipFor(n) - 1)) {
+        c.script.push_back(Process(f));
+        if (f % (n + 1) == 0) {
+            c.script.push_back(SetValueA(tarvex::ValueTint, 20 + f));
+            c.script.push_back(SetValueB(f % tarvex::ValueCountB, 60 + f));
+        }
+    }
+    return c;
+}
+
+// A body that puts a processing callback of its own into its table at init:
+// Brennik takes it as the body's and stays in between.
+Case SetsItsProcessingAtInit(int n) {
+    return ModeCase("SetsItsProcessingAtInit", n, tarvex::ValueSetsProcessAtInit, 1, {2, 3, 1, 0});
+}
+
+// Bodies that refuse to start in some copies or in all of them, or whose own
+// init fails: the workers that started carry the frames, or none does.
+Case AllowsOneInstance(int n) {
+    return ModeCase("AllowsOneInstance", n, tarvex::ValueOneInstance, 1, {2, 3, 1, 0});
+}
+
+Case LaterCopiesRefuseToStart(int n) {
+    return ModeCase("LaterCopiesRefuseToStart", n, tarvex::ValueInitFailsFrom, 3, {2, 3, 1, 0});
+}
+
+Case MainBodyRefusesToStart(int n) {
+    return ModeCase("MainBodyRefusesToStart", n, tarvex::ValueInitFailsFrom, 1, {2, 3, 1, 0});
+}
+
+// Exit and init again: every body keeps what its update set, the copies as
+// the main body, and starts afresh.
+Case InitAgainAfterExit(int n) {
+    Case c = SmallCase("InitAgainAfterExit", ClipFor(n));
+    c.valuesA.push_back({tarvex::ValueRemembersLifecycle, 1});
+    AppendFrames(c, Frames(0, n));
+    c.script.push_back(Update(6));
+    AppendFrames(c, Frames(n + 1, 2 * n + 1));
+    c.script.push_back(Exit());
+    AppendFrames(c, {2, 3});
+    c.script.push_back(SetValueA(tarvex::ValueTint, 13));
+    c.script.push_back(Init());
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    return c;
+}
+
 using MakeCase = Case (*)(int workers);
 
 // What a pattern shows of the frames computed ahead, besides its paths: a
@@ -252,6 +353,15 @@ const Pattern Patterns[] = {
     {VerticalFilterExchanges},
     {OwnImageBuffer},
     {SizesTheBodyLeaves},
+    {RemembersWhatInitAndUpdateSaw, Ahead::Some},
+    {ExitAfterPlayingOnlyBackwards, Ahead::None},
+    {KeepsItsServiceTable, Ahead::Some},
+    {ReadsItsOwnTable, Ahead::Some},
+    {SetsItsProcessingAtInit, Ahead::Some},
+    {AllowsOneInstance, Ahead::None},
+    {LaterCopiesRefuseToStart, Ahead::Some},
+    {MainBodyRefusesToStart, Ahead::None},
+    {InitAgainAfterExit, Ahead::Some},
 };
 
 // Processing calls of the numbered copies over the whole run.

@@ -42,6 +42,10 @@ enum LifeStep : unsigned {
     Exit = 1u << 4,
     UpdateFirst = 1u << 5,  // an update before init: no worker is there to tell yet
     InitAgain = 1u << 6,    // a second init without exit: no new workers, no new copies
+    // The body refuses to start: its own init fails (no worker starts, no
+    // copy is loaded), or only its copies' do (each copy's thread ends at once).
+    BodyRefuses = 1u << 7,
+    CopiesRefuse = 1u << 8,
 };
 
 struct LifeShape {
@@ -59,6 +63,10 @@ const LifeShape Shapes[] = {
     // Freed without exit before init: the next load finds the body's table
     // as the body gives it, not with the hooks of the last life.
     {"FreeWithoutExit", GetTable | Frames},
+    // A body whose init fails, freed without exit, leaves nothing behind, as
+    // the body alone would not.
+    {"RefusedAndFreedWithoutExit", GetTable | BodyRefuses | Init | Frames},
+    {"CopiesRefuse", GetTable | CopiesRefuse | Init | Frames | Update | Exit},
 };
 
 // Frames large enough that the look-ahead blocks of one life are beyond the slack.
@@ -77,11 +85,17 @@ void LiveWithTable(int n, unsigned steps) {
     standin::Host host(RigPlugin(n), clip);
     ASSERT_TRUE(host.Loaded());
     host.Table()->ValuesA[tarvex::ValueProcessServices] = static_cast<int32_t>(tarvex::AllServices);
+    if ((steps & BodyRefuses) != 0) {
+        host.Table()->ValuesA[tarvex::ValueInitFailsFrom] = 1;
+    }
+    if ((steps & CopiesRefuse) != 0) {
+        host.Table()->ValuesA[tarvex::ValueOneInstance] = 1;
+    }
     if ((steps & UpdateFirst) != 0) {
         ASSERT_EQ(host.Update(2), tarvex::UpdateResultBase + 2);
     }
     if ((steps & Init) != 0) {
-        ASSERT_TRUE(host.Init().has_value());
+        ASSERT_EQ(host.Init(), (steps & BodyRefuses) != 0 ? 0 : tarvex::InitResult);
     }
     if ((steps & InitAgain) != 0) {
         ASSERT_EQ(host.Init(), tarvex::InitResult);
@@ -111,10 +125,16 @@ void Live(int n, unsigned steps) {
     }
     const uint32_t threadsBefore = standin::ThreadCount();
     LiveWithTable(n, steps);
-    // Freed after GetFilterTable, the plug-in hands the main body to a thread
-    // of its own, which frees it once the loader's lock is released: the life
-    // has ended when the body is gone and that thread with it.
+    // Freed after GetFilterTable, the plug-in hands the main body, and each
+    // copy it loaded, to a thread of its own, which frees it once the
+    // loader's lock is released: the life has ended when the bodies are gone
+    // and those threads with them.
     ASSERT_TRUE(fixture::UnloadedWithin(standin::RigPath(n, "tarvex.dll"), 10000));
+    for (int k = 2; k <= n; ++k) {
+        ASSERT_TRUE(
+            fixture::UnloadedWithin(standin::RigPath(n, standin::CopyName(k).c_str()), 10000))
+            << standin::CopyName(k) << " outlived the plug-in";
+    }
     const DWORD start = GetTickCount();
     while (standin::ThreadCount() > threadsBefore && GetTickCount() - start < 10000) {
         Sleep(5);
@@ -127,7 +147,8 @@ void LoadAndFreeBodies(int n, unsigned steps) {
     if ((steps & GetTable) != 0) {
         LoadAndFree(standin::RigPath(n, "tarvex.dll"));
     }
-    for (int k = 2; k <= n && (steps & Init) != 0; ++k) {
+    // A body that refuses to start has no copies loaded.
+    for (int k = 2; k <= n && (steps & Init) != 0 && (steps & BodyRefuses) == 0; ++k) {
         LoadAndFree(standin::RigPath(n, standin::CopyName(k).c_str()));
     }
 }

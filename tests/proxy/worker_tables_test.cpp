@@ -13,6 +13,7 @@
 #include "base/service_table.h"
 #include "proxy/frame_cache_request.h"
 #include "proxy/proxy_state.h"
+#include "proxy/proxy_table.h"
 #include "standin/service_table.h"
 #include "tests/fixture/call_stub.h"
 #include "tests/fixture/slot_worker.h"
@@ -173,17 +174,28 @@ TEST_F(WorkerTableCalls, OffTheWorkersThreadEveryEntryIsAnsweredWhereItIsCalled)
     }
 }
 
-// What the body's callbacks of the carried tests call, on the worker's thread.
+// What the body's callbacks of the carried tests call, on the worker's thread:
+// an entry of the worker's own table, or of the proxy table (a body that kept
+// the table its init was given).
 struct CallPlan {
     int slot = 0;
     int offset = 0;
     std::vector<U> words;
     U answer = 0;
+    bool throughProxy = false;
 };
 CallPlan Plan;
 
 int32_t BRENNIK_CDECL CallingProcess(FilterTable*, FrameProcInfo*) {
-    Plan.answer = CallEntry(EntryOf(Plan.slot, Plan.offset), Plan.words);
+    const void* entry = Plan.throughProxy ? EntryAt(ProxyServiceTableAddress(), Plan.offset)
+                                          : EntryOf(Plan.slot, Plan.offset);
+    if (Plan.offset == AnyWordsOffset) {
+        fixture::StubFrame frame{};
+        Plan.answer =
+            CallPushingWords(entry, Plan.words.data(), static_cast<U>(Plan.words.size()), &frame);
+    } else {
+        Plan.answer = CallEntry(entry, Plan.words);
+    }
     return static_cast<int32_t>(Plan.answer);
 }
 
@@ -228,6 +240,47 @@ TEST_F(CarriedCalls, EveryOtherEntryReachesTheWorkerOfItsOwnSlotAndReturnsItsAns
             EXPECT_EQ(worker->channel.toHost.value, answer);
         }
         EXPECT_EQ(host.Log().Size(), 0u) << "nothing reached the host from the worker's thread";
+    }
+}
+
+// A body that kept the proxy table from its init and calls it on a worker's
+// thread: every entry is answered as the worker's own table answers it, the
+// carried ones on the host's thread, and nothing reaches the host from the
+// worker's thread but 128 and 144.
+TEST_F(CarriedCalls, ProxyTableOnAWorkersThreadIsCarriedAsTheWorkersOwnTable) {
+    for (const int slot : {0, 5}) {
+        SCOPED_TRACE("worker " + std::to_string(slot));
+        fixture::SlotWorker worker(slot);
+        Start(worker, slot);
+        for (int index = 0; index < ServiceEntryCount; ++index) {
+            const int offset = 4 * index;
+            SCOPED_TRACE("offset " + std::to_string(offset));
+            host.Log().Clear();
+            Plan = {slot, offset, WordsFor(offset), 0, true};
+            if (offset == AnyWordsOffset) {
+                Plan.words = {3, 0xB1, 0xB2, 0xB3};
+            } else if (offset == RunFunctionOffset) {
+                Plan.words[0] = Word(reinterpret_cast<void*>(&Function204));
+            }
+            worker->PostProcess(&callTable, &info);
+            worker->channel.WaitAtHost();
+            if (AnsweredWhereCalled(offset)) {
+                EXPECT_EQ(worker->channel.toHost.code, CodeProcess) << "answered on the worker";
+                EXPECT_EQ(host.Log().Size(), offset == RunFunctionOffset ? 0u : 1u);
+                continue;
+            }
+            ASSERT_EQ(worker->channel.toHost.code, CodeServiceCall);
+            const auto& call =
+                *reinterpret_cast<const ServiceCallRecord*>(worker->channel.toHost.value);
+            EXPECT_EQ(call.offset, offset);
+            EXPECT_EQ(std::vector<U>(call.words, call.words + Plan.words.size()), Plan.words);
+            const U answer = 0x7100u + static_cast<U>(offset);
+            worker->channel.PostToWorker(CodeServiceCall, answer);
+            worker->channel.WaitAtHost();
+            EXPECT_EQ(worker->channel.toHost.code, CodeProcess);
+            EXPECT_EQ(worker->channel.toHost.value, answer);
+            EXPECT_EQ(host.Log().Size(), 0u) << "nothing reached the host from the worker's thread";
+        }
     }
 }
 
