@@ -12,7 +12,7 @@ namespace tarvex {
 
 // Sizes of the body's own value arrays and data block.
 constexpr int ValueCountA = 32;
-constexpr int ValueCountB = 8;
+constexpr int ValueCountB = 8;  // a power of two: the light filter masks by it
 constexpr int DataBlockSize = 64;
 
 enum ValueIndex : int {
@@ -92,7 +92,11 @@ enum ValueIndex : int {
     // body being 1 and tarvex-K.dll K, as a body that runs out of memory in
     // its later copies does.
     ValueInitFailsFrom = 26,
-    // 27 to 31: free
+    // Non-zero: processing mixes each byte as it is, without the blur (and
+    // without visible mode): about a third of the lightest workload's cost,
+    // for a light body; ValueWorkload still adds its passes.
+    ValueLightFilter = 27,
+    // 28 to 31: free
 };
 
 // The widest temporal filter: 2 * MaxTemporalRadius + 1 frames per call.

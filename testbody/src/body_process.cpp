@@ -21,6 +21,7 @@ struct Work {
     int32_t rowBytes;
     int32_t workload;
     bool visible;
+    bool light;
     uint8_t tint;
     uint8_t frameMix[4];
     uint8_t serviceMix[4];
@@ -96,6 +97,7 @@ void Prepare(const FilterTable* table, const FilterTable* values, const FramePro
     Current.rowBytes = std::clamp(Current.width * 4, 0, std::max(info->LineBytes, 0));
     Current.workload = std::max(ValueAt(values, ValueWorkload), 0);
     Current.visible = ValueAt(values, ValueVisible) != 0;
+    Current.light = ValueAt(values, ValueLightFilter) != 0;
     Current.tint = static_cast<uint8_t>(ValueAt(values, ValueTint));
     uint32_t frameMix = HashFrame(info->Frame);
     if (ValueAt(values, ValueSeesClipFields) != 0) {
@@ -138,7 +140,28 @@ uint8_t Burn(uint8_t v, int32_t passes) {
     return v;
 }
 
+// ValueLightFilter: the same mix of everything the call saw, on each byte as
+// it is, without the blur and without a division per byte.
+void ProcessRowLight(const uint8_t* source, uint8_t* target, int32_t y) {
+    int32_t b = Current.blockSize > 0 ? (y * 13) % Current.blockSize : 0;
+    for (int32_t i = 0; i < Current.rowBytes; ++i) {
+        const int32_t c = i & 3;
+        uint32_t v = source[i] + Current.valuesB[(i >> 2) & (ValueCountB - 1)] + Current.tint +
+                     Current.frameMix[c];
+        if (Current.blockSize > 0) {
+            v ^= Current.block[b];
+            b = b + 1 == Current.blockSize ? 0 : b + 1;
+        }
+        v ^= Current.serviceMix[c];
+        target[i] = Burn(static_cast<uint8_t>(v), Current.workload);
+    }
+}
+
 void ProcessRow(const uint8_t* source, uint8_t* target, int32_t y) {
+    if (Current.light) {
+        ProcessRowLight(source, target, y);
+        return;
+    }
     std::memcpy(ScratchRow, source, static_cast<size_t>(Current.rowBytes));
     const int32_t last = Current.rowBytes / 4 - 1;
     for (int32_t i = 0; i < Current.rowBytes; ++i) {

@@ -69,9 +69,12 @@ TEST_F(BodyOutput, EachInputChangesTheOutput) {
          }},
     };
     const Geometry g = Geometries[0];
-    // In visible mode too: there only the lowest bits of each byte carry the mix.
-    for (int32_t visible : {0, 1}) {
+    // In visible mode too (there only the lowest bits of each byte carry the
+    // mix), and with the light filter (no blur).
+    const std::pair<int32_t, int32_t> modes[] = {{0, 0}, {1, 0}, {0, 1}};
+    for (const auto& [visible, light] : modes) {
         copy.valuesA[ValueVisible] = visible;
+        copy.valuesA[ValueLightFilter] = light;
         TestFrame reference(g.width, g.height, g.lineBytes, 4);
         Process(&copy.table, reference);
         for (const Change& change : changes) {
@@ -79,7 +82,8 @@ TEST_F(BodyOutput, EachInputChangesTheOutput) {
             TestFrame frame(g.width, g.height, g.lineBytes, 4);
             change.apply(changed, frame);
             Process(&changed.table, frame);
-            EXPECT_NE(Visible(reference), Visible(frame)) << change.what << ", visible " << visible;
+            EXPECT_NE(Visible(reference), Visible(frame))
+                << change.what << ", visible " << visible << ", light " << light;
         }
     }
 }
