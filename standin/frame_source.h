@@ -32,6 +32,19 @@ struct FrameOverride {
     int32_t height = 0;  // 0: the clip's Height (may exceed MaxHeight)
 };
 
+// What the frame service writes through its width and height pointers for a
+// frame it answers null for (one it has no image of).
+struct MissingFrameSize {
+    enum class Kind {
+        AsAnyFrame,  // the size the frame would have: its override's, else the clip's
+        Untouched,   // nothing: the pointers keep what the caller left there
+        Given,       // width x height: a size that belongs to no image, as a host may
+    };
+    Kind kind = Kind::AsAnyFrame;
+    int32_t width = 0;  // Given only
+    int32_t height = 0;
+};
+
 class FrameSource {
   public:
     static constexpr int RingSize = 16;
@@ -46,6 +59,10 @@ class FrameSource {
 
     void SetOverride(int32_t frame, const FrameOverride& o);
     void ClearOverrides();
+
+    // What the frame service writes as the size of a frame it cannot give
+    // (MissingFrameSize; AsAnyFrame until set).
+    void SetMissingFrameSize(const MissingFrameSize& size);
 
     // Changes every frame's content, as an edit of the clip or a replaced
     // source does, without a word to the filter. Edition 0 is the content
@@ -71,9 +88,10 @@ class FrameSource {
     bool Available(int32_t frame) const;
 
     // The frame service: the frame's image (HeightOf(frame) rows of
-    // LineBytes), or null where !Available. In the host's cache the address
-    // holds the frame until the cache drops it; in the ring it holds it for
-    // the next RingSize - 1 calls.
+    // LineBytes), or null where !Available; writes the size through the
+    // pointers that are not null (for a null answer, as MissingFrameSize says). In the host's cache
+    // the address holds the frame until the cache drops it; in the ring it holds it for the next
+    // RingSize - 1 calls.
     const uint8_t* Fetch(int32_t frame, int32_t* width, int32_t* height);
 
     // The host's own copy of the frame a processing call is for, into dst
@@ -89,6 +107,7 @@ class FrameSource {
     mutable std::mutex mutex_;
     ClipFormat format_;
     std::map<int32_t, FrameOverride> overrides_;
+    MissingFrameSize missingSize_;
     FrameKeeping keeping_;
     FrameCache cache_;
     std::array<std::vector<uint8_t>, RingSize> ring_;

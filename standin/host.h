@@ -34,6 +34,15 @@ enum class SourceMode {
     Poison,      // leave a poison pattern in Image (Brennik fetches the frame itself)
 };
 
+// The host's calls of the filter's callbacks, as bits: which of them get the
+// host's copy of the filter's table (HostOptions::copyTableCalls).
+enum HostCall : unsigned {
+    CallInit = 1u << 0,
+    CallExit = 1u << 1,
+    CallUpdate = 1u << 2,
+    CallProcess = 1u << 3,  // nested processing calls too
+};
+
 struct HostOptions {
     SourceMode source = SourceMode::Auto;
     // Runs after the module is loaded and before GetFilterTable is called
@@ -41,6 +50,11 @@ struct HostOptions {
     std::function<void(HMODULE)> beforeGetTable;
     // Keep the output bytes in every ProcessResult (the checksum is always kept).
     bool keepPixels = true;
+    // The calls (HostCall bits) made with the host's copy of the filter's table
+    // (Host::CopyTable) instead of the table GetFilterTable returned, as a host
+    // that keeps a table of its own for some calls does; 0: every call gets
+    // the module's table.
+    unsigned copyTableCalls = 0;
 };
 
 struct ProcessResult {
@@ -71,8 +85,23 @@ class Host {
     DWORD LoadError() const { return module_.Error(); }
     bool HasGetFilterTable() const { return hasGetFilterTable_; }
     HMODULE ModuleHandle() const { return module_.Get(); }
+    // The table GetFilterTable returned (null without one).
     FilterTable* Table() const { return table_; }
     const std::string& ModulePath() const { return path_; }
+
+    // The host's copy of the filter's table, made once, right after
+    // GetFilterTable returned: its 140 bytes as they were then (the callbacks,
+    // texts, counts and Flags the module had put there), with HostServices
+    // naming this host's service table. It names the module's own ValuesA,
+    // ValuesB and DataBlock (the same arrays and block, not copies of them),
+    // so the values stay in one place whichever table a call gets; nothing
+    // else is carried between the two tables afterwards in either direction.
+    // Null without a table.
+    FilterTable* CopyTable() { return table_ != nullptr ? &copy_ : nullptr; }
+    // Which calls get the copy (HostCall bits), from the next call on.
+    void SetCopyTableCalls(unsigned calls) { options_.copyTableCalls = calls; }
+    // The table the host hands to that call, and whose callback it calls.
+    FilterTable* TableFor(HostCall call);
 
     // Each answers nullopt when there is no table or the callback is null.
     // Init puts this host's service table into the table's HostServices first.
@@ -89,6 +118,16 @@ class Host {
     // The output is read from whatever Image names when the call returns.
     ProcessResult Process(int32_t frame);
     std::vector<ProcessResult> RunClip(const std::vector<int32_t>& frames);
+
+    // A nested processing call, as a host that renders a preview from inside
+    // a service may make: once, at the next call of the service at `offset`
+    // made on this host's thread (calls from other threads do not count),
+    // before that service answers, the host makes a processing call for
+    // `frame` on its thread, like Process but in image buffers of its own (the
+    // outer call's stay as they are), and keeps its outcome.
+    void NestProcessingCall(int offset, int32_t frame);
+    // The outcomes of the nested calls made so far, in the order they ran.
+    const std::vector<ProcessResult>& NestedResults() const { return nested_; }
 
     ServiceTable& Services() { return services_; }
     ServiceLog& Log() { return services_.Log(); }
@@ -108,12 +147,18 @@ class Host {
     uint32_t ThreadId() const { return threadId_; }
 
     // The two image buffers of the processing calls (valid until the next call
-    // that needs larger ones), both of BufferBytes.
-    uint8_t* ImageBuffer() const { return image_.Data(); }
-    uint8_t* WorkBuffer() const { return work_.Data(); }
-    size_t BufferBytes() const { return image_.Size(); }
+    // that needs larger ones), both of BufferBytes; nested calls use others.
+    uint8_t* ImageBuffer() const { return calls_.image.Data(); }
+    uint8_t* WorkBuffer() const { return calls_.work.Data(); }
+    size_t BufferBytes() const { return calls_.image.Size(); }
 
   private:
+    // The Image and WorkImage buffers of one level of processing calls.
+    struct Buffers {
+        GuardedBuffer image;
+        GuardedBuffer work;
+    };
+
     std::string path_;
     ClipFormat format_;
     HostOptions options_;
@@ -123,12 +168,15 @@ class Host {
     Module module_;
     bool hasGetFilterTable_ = false;
     FilterTable* table_ = nullptr;
-    GuardedBuffer image_;
-    GuardedBuffer work_;
+    FilterTable copy_{};
+    Buffers calls_;
+    Buffers nestedCalls_;
+    std::vector<ProcessResult> nested_;
     std::map<int, uint8_t> opaque_;  // SetOpaqueByte's bytes, by offset
 
-    void EnsureBuffers(int32_t rows, int32_t frameRows);
-    void ReadOutput(ProcessResult& out) const;
+    ProcessResult ProcessIn(Buffers& buffers, int32_t frame);
+    void EnsureBuffers(Buffers& buffers, int32_t rows, int32_t frameRows) const;
+    void ReadOutput(const Buffers& buffers, ProcessResult& out) const;
 };
 
 }  // namespace standin

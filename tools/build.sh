@@ -31,9 +31,16 @@ if ! cmake --build "$BUILD_DIR" -j "$jobs" ${target_args[@]+"${target_args[@]}"}
      tee "$log" |
      awk '/Built target/ { pct = match($0, /^\[ *[0-9]+%\]/) ? substr($0, RSTART, RLENGTH) : "";
                            printf "  %s %s\n", pct, $NF; fflush() }' >&2; then
-  grep -E 'error|Error' "$log" | head -n 40 >&2 || tail -n 40 "$log" >&2
+  # The diagnostics by their form (a file name may hold "error" too), or the
+  # log's end when the failure left none.
+  errors=$(tools/build-summary.sh errors "$log")
+  if [ -n "$errors" ]; then
+    printf '%s\n' "$errors" | head -n 40 >&2
+  else
+    tail -n 40 "$log" >&2
+  fi
   echo "build failed; the whole log is $log" >&2
   exit 1
 fi
-grep -E 'warning:' "$log" >&2 || true
+tools/build-summary.sh warnings "$log" >&2
 echo "built in $((SECONDS - start)) s; the whole log is $log" >&2

@@ -59,6 +59,11 @@ void FrameSource::ClearOverrides() {
     cache_.DropAll();
 }
 
+void FrameSource::SetMissingFrameSize(const MissingFrameSize& size) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    missingSize_ = size;
+}
+
 void FrameSource::EditClip() {
     std::lock_guard<std::mutex> lock(mutex_);
     ++edition_;
@@ -129,14 +134,21 @@ int32_t FrameSource::ImageRows(int32_t frame) const {
 
 const uint8_t* FrameSource::Fetch(int32_t frame, int32_t* width, int32_t* height) {
     std::lock_guard<std::mutex> lock(mutex_);
-    FrameOverride o = OverrideOf(frame);
-    if (width != nullptr) {
-        *width = o.width != 0 ? o.width : format_.Width;
-    }
-    if (height != nullptr) {
-        *height = o.height != 0 ? o.height : format_.Height;
-    }
+    const FrameOverride o = OverrideOf(frame);
     const int32_t rows = ImageRows(frame);
+    int32_t w = o.width != 0 ? o.width : format_.Width;
+    int32_t h = o.height != 0 ? o.height : format_.Height;
+    const bool write = rows != 0 || missingSize_.kind != MissingFrameSize::Kind::Untouched;
+    if (rows == 0 && missingSize_.kind == MissingFrameSize::Kind::Given) {
+        w = missingSize_.width;
+        h = missingSize_.height;
+    }
+    if (width != nullptr && write) {
+        *width = w;
+    }
+    if (height != nullptr && write) {
+        *height = h;
+    }
     if (rows == 0) {
         return nullptr;
     }

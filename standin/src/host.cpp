@@ -59,8 +59,16 @@ Host::Host(const std::string& modulePath, const ClipFormat& format, const HostOp
         // its resources) through the handle the host loaded it by.
         table_->ModuleHandle = module_.Get();
         table_->HostServices = services_.Table();
-        services_.SetFilterTable(table_);
+        copy_ = *table_;
+        services_.SetFilterTable(table_, &copy_);
     }
+}
+
+FilterTable* Host::TableFor(HostCall call) {
+    if (table_ == nullptr) {
+        return nullptr;
+    }
+    return (options_.copyTableCalls & call) != 0 ? &copy_ : table_;
 }
 
 Host::~Host() = default;
@@ -77,31 +85,34 @@ void Host::SetSourceMode(SourceMode mode) {
 }
 
 std::optional<int32_t> Host::Init() {
-    if (table_ == nullptr) {
+    FilterTable* table = TableFor(CallInit);
+    if (table == nullptr) {
         return std::nullopt;
     }
-    table_->HostServices = services_.Table();
-    if (table_->InitCallback == nullptr) {
+    table->HostServices = services_.Table();
+    if (table->InitCallback == nullptr) {
         return std::nullopt;
     }
-    return table_->InitCallback(table_);
+    return table->InitCallback(table);
 }
 
 std::optional<int32_t> Host::Exit() {
-    if (table_ == nullptr || table_->ExitCallback == nullptr) {
+    FilterTable* table = TableFor(CallExit);
+    if (table == nullptr || table->ExitCallback == nullptr) {
         return std::nullopt;
     }
-    return table_->ExitCallback(table_);
+    return table->ExitCallback(table);
 }
 
 std::optional<int32_t> Host::Update(int32_t argument) {
-    if (table_ == nullptr || table_->UpdateCallback == nullptr) {
+    FilterTable* table = TableFor(CallUpdate);
+    if (table == nullptr || table->UpdateCallback == nullptr) {
         return std::nullopt;
     }
-    return table_->UpdateCallback(table_, argument);
+    return table->UpdateCallback(table, argument);
 }
 
-void Host::EnsureBuffers(int32_t rows, int32_t frameRows) {
+void Host::EnsureBuffers(Buffers& buffers, int32_t rows, int32_t frameRows) const {
     // Tests give absurd MaxHeight x LineBytes formats on purpose; the calls only
     // ever write the frame's own rows, so such a format gets buffers for those.
     constexpr uint64_t LargestBuffer = 256u << 20;
@@ -112,45 +123,55 @@ void Host::EnsureBuffers(int32_t rows, int32_t frameRows) {
                  static_cast<uint64_t>(std::max(format_.LineBytes, 0));
     }
     const size_t bytes = static_cast<size_t>(wanted);
-    if (image_.Size() < bytes) {
-        image_ = GuardedBuffer(bytes);
-        work_ = GuardedBuffer(bytes);
+    if (buffers.image.Size() < bytes) {
+        buffers.image = GuardedBuffer(bytes);
+        buffers.work = GuardedBuffer(bytes);
     }
 }
 
 ProcessResult Host::Process(int32_t frame) {
+    return ProcessIn(calls_, frame);
+}
+
+void Host::NestProcessingCall(int offset, int32_t frame) {
+    services_.InterjectOnce(offset, threadId_,
+                            [this, frame] { nested_.push_back(ProcessIn(nestedCalls_, frame)); });
+}
+
+ProcessResult Host::ProcessIn(Buffers& buffers, int32_t frame) {
     ProcessResult out;
     out.frame = frame;
-    if (table_ == nullptr || table_->ProcessCallback == nullptr) {
+    FilterTable* table = TableFor(CallProcess);
+    if (table == nullptr || table->ProcessCallback == nullptr) {
         return out;
     }
     FrameSource& frames = services_.Frames();
     const int32_t frameWidth = frames.WidthOf(frame);
     const int32_t frameHeight = frames.HeightOf(frame);
-    EnsureBuffers(std::max(format_.MaxHeight, frameHeight), frameHeight);
-    std::memset(work_.Data(), PoisonWorkByte, work_.Size());
+    EnsureBuffers(buffers, std::max(format_.MaxHeight, frameHeight), frameHeight);
+    std::memset(buffers.work.Data(), PoisonWorkByte, buffers.work.Size());
 
-    FrameProcInfo info = MakeFrameInfo(format_, frame, image_.Data(), work_.Data());
+    FrameProcInfo info = MakeFrameInfo(format_, frame, buffers.image.Data(), buffers.work.Data());
     for (const auto& [offset, value] : opaque_) {
         reinterpret_cast<uint8_t*>(&info)[offset] = value;
     }
 
-    std::memset(image_.Data(), PoisonImageByte, image_.Size());
+    std::memset(buffers.image.Data(), PoisonImageByte, buffers.image.Size());
     if (mode_ == SourceMode::CopySource) {
         // The host's own copy, not a service call: it stays out of the log
         // and out of the frame cache.
         info.Width = frameWidth;
         info.Height = frameHeight;
-        frames.CopyFrame(frame, image_.Data());
+        frames.CopyFrame(frame, buffers.image.Data());
     }
 
     out.called = true;
-    out.result = table_->ProcessCallback(table_, &info);
+    out.result = table->ProcessCallback(table, &info);
     out.info = info;
     out.width = info.Width;
     out.height = info.Height;
-    out.exchanged = info.Image == work_.Data();
-    ReadOutput(out);
+    out.exchanged = info.Image == buffers.work.Data();
+    ReadOutput(buffers, out);
     return out;
 }
 
@@ -160,21 +181,23 @@ void Host::SetOpaqueByte(int offset, uint8_t value) {
     }
 }
 
-void Host::ReadOutput(ProcessResult& out) const {
+void Host::ReadOutput(const Buffers& buffers, ProcessResult& out) const {
     const FrameProcInfo& info = out.info;
     const uint8_t* image = info.Image;
     const int32_t lineBytes = format_.LineBytes;
+    const uint8_t* const own = buffers.image.Data();
+    const uint8_t* const work = buffers.work.Data();
     if (image == nullptr || out.width <= 0 || out.height <= 0 || lineBytes <= 0) {
         out.checksum = Checksum(nullptr, 0);
-        out.foreignImage = image != nullptr && image != image_.Data() && image != work_.Data();
+        out.foreignImage = image != nullptr && image != own && image != work;
         return;
     }
     const size_t rowBytes = static_cast<size_t>(std::min(out.width * 4, lineBytes));
     const size_t span = static_cast<size_t>(out.height - 1) * lineBytes + rowBytes;
-    out.foreignImage = image != image_.Data() && image != work_.Data();
+    out.foreignImage = image != own && image != work;
     const bool readable = out.foreignImage
                               ? RangeReadable(image, span)
-                              : span <= (image == image_.Data() ? image_.Size() : work_.Size());
+                              : span <= (image == own ? buffers.image.Size() : buffers.work.Size());
     if (!readable) {
         out.unreadable = true;
         out.checksum = Checksum(nullptr, 0);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,9 +55,25 @@ ServiceTable::~ServiceTable() {
     VirtualFree(block_, 0, MEM_RELEASE);
 }
 
-void ServiceTable::SetFilterTable(const FilterTable* table) {
+void ServiceTable::SetFilterTable(const FilterTable* table, const FilterTable* copy) {
     std::lock_guard<std::mutex> lock(mutex_);
     filterTable_ = table;
+    copyTable_ = copy;
+}
+
+void ServiceTable::SetCacheGrantLimit(int32_t frames) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cacheGrantLimit_ = std::max(frames, 0);
+}
+
+int32_t ServiceTable::CacheGrantLimit() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cacheGrantLimit_;
+}
+
+void ServiceTable::InterjectOnce(int offset, uint32_t threadId, std::function<void()> action) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    interjections_[offset] = Interjection{threadId, std::move(action)};
 }
 
 void ServiceTable::SetHandler(int offset, ServiceHandler handler) {
@@ -80,14 +97,19 @@ int ServiceTable::HandlerFailures() const {
 }
 
 uint32_t ServiceTable::FormulaAnswer(int offset, const std::vector<uint32_t>& args) const {
-    uint32_t tableAddress;
+    const auto address = [](const FilterTable* t) {
+        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(t));
+    };
+    uint32_t tables[2];
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        tableAddress = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(filterTable_));
+        tables[0] = address(filterTable_);
+        tables[1] = address(copyTable_);
     }
     uint32_t sum = 0;
     for (uint32_t a : args) {
-        sum += (tableAddress != 0 && a == tableAddress) ? 0 : a;
+        const bool isTable = a != 0 && (a == tables[0] || a == tables[1]);
+        sum += isTable ? 0 : a;
     }
     return 0x5000'0000u | (static_cast<uint32_t>(offset) << 16) | (sum & 0xFFFFu);
 }
@@ -96,7 +118,7 @@ uint32_t ServiceTable::DefaultAnswer(int offset, const std::vector<uint32_t>& ar
     auto arg = [&args](size_t i) { return i < args.size() ? args[i] : 0u; };
     switch (offset) {
         case CacheRequestOffset:
-            return 1;
+            return CacheGrantLimit() == 0 ? 0 : 1;
         case FrameServiceOffset: {
             auto* width = reinterpret_cast<int32_t*>(static_cast<uintptr_t>(arg(3)));
             auto* height = reinterpret_cast<int32_t*>(static_cast<uintptr_t>(arg(4)));
@@ -120,29 +142,42 @@ uint32_t ServiceTable::Serve(int index, std::vector<uint32_t> args, const void* 
     // Plug-in code is the caller: nothing may escape from here.
     const int offset = 4 * index;
     try {
+        const uint32_t threadId = GetCurrentThreadId();
         ServiceCall call;
         call.offset = offset;
-        call.threadId = GetCurrentThreadId();
+        call.threadId = threadId;
         call.args = args;
         call.argAddress = argAddress;
         call.returnAddress = returnAddress;
         ServiceLog::Ticket ticket = log_.Append(std::move(call));
 
         ServiceHandler handler;
+        std::function<void()> interjection;
+        int32_t grantLimit;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             auto it = handlers_.find(offset);
             if (it != handlers_.end()) {
                 handler = it->second;
             }
+            auto in = interjections_.find(offset);
+            if (in != interjections_.end() && in->second.threadId == threadId) {
+                interjection = std::move(in->second.action);
+                interjections_.erase(in);
+            }
+            grantLimit = cacheGrantLimit_;
         }
-        // No lock is held here: a handler may call back into the plug-in,
-        // which may call services again, from this thread or from others.
+        // No lock is held here: an interjection or a handler may call back
+        // into the plug-in, which may call services again, from this thread
+        // or from others.
+        if (interjection) {
+            interjection();
+        }
         uint32_t result = handler ? handler(args) : DefaultAnswer(offset, args);
         // The frame cache grows to any count the host said yes to, whoever
-        // answered for it.
+        // answered for it, but never past what the host grants.
         if (offset == CacheRequestOffset && result != 0 && args.size() > 3) {
-            frames_.AcceptCacheRequest(static_cast<int32_t>(args[3]));
+            frames_.AcceptCacheRequest(std::min(static_cast<int32_t>(args[3]), grantLimit));
         }
         log_.SetResult(ticket, result);
         return result;

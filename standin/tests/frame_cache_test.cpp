@@ -280,22 +280,30 @@ TEST(FrameSourceRing, IgnoresTheCacheRequestAndMakesEveryFrameAfresh) {
 }
 
 // Service 176 of the stand-in's table sizes the cache with the count it is
-// asked for, whenever the answer is a yes, from the default or a handler.
-TEST(ServiceTableFrameCache, GrowsWithEveryAcceptedRequest) {
+// asked for, whenever the answer is a yes, from the default or a handler, up
+// to the most the host grants; a host that grants nothing answers no.
+TEST(ServiceTableFrameCache, GrowsWithEveryAcceptedRequestUpToTheGrant) {
     using CacheRequest = uint32_t(__cdecl*)(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
+    constexpr int32_t Any = standin::ServiceTable::GrantEveryRequest;
     standin::ServiceTable services;
     auto entry176 = reinterpret_cast<CacheRequest>(services.Table()->entries[176 / 4]);
     struct Request {
-        uint32_t answer;  // 0: refused by a handler; 1: the default answer
+        bool byHandler;   // false: the default answers
+        uint32_t answer;  // the handler's, or what the default must answer
         int32_t count;
+        int32_t grantLimit;
         int32_t capacityAfter;
     };
     const Request requests[] = {
-        {1, 5, 5}, {1, 3, 5}, {0, 9, 5}, {0x1760'0009u, 9, 9}, {1, -2, 9}, {1, 12, 12},
+        {false, 1, 5, Any, 5},           {false, 1, 3, Any, 5},  {true, 0, 9, Any, 5},
+        {true, 0x1760'0009u, 9, Any, 9}, {false, 1, -2, Any, 9}, {false, 1, 12, Any, 12},
+        {false, 0, 20, 0, 12},           {true, 1, 20, 0, 12},   {false, 1, 20, 15, 15},
+        {true, 7, 30, 18, 18},           {false, 1, 24, 40, 24},
     };
     for (const Request& r : requests) {
-        SCOPED_TRACE(r.count);
-        if (r.answer == 1) {
+        SCOPED_TRACE(testing::Message() << r.count << " frames, at most " << r.grantLimit);
+        services.SetCacheGrantLimit(r.grantLimit);
+        if (!r.byHandler) {
             services.ClearHandler(176);
         } else {
             services.SetHandler(176, [&r](const std::vector<uint32_t>&) { return r.answer; });

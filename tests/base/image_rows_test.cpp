@@ -1,12 +1,18 @@
 // Copying frame images: every byte of the image arrives, none around it is
 // touched, whatever the alignment of either address, on both sides of the
-// size from which the copy streams.
+// size from which the copy streams; and the copy streams from that size on,
+// not below it.
 #include "base/image_rows.h"
 
+#include <cpuid.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include "standin/import_patch.h"
 
 namespace {
 
@@ -69,28 +75,87 @@ TEST(StreamBytes, EveryAlignmentAndLengthCopiesExactly) {
     }
 }
 
-TEST(CopyImage, ImagesAroundTheStreamingSizeCopyExactly) {
+// Which way CopyImage went, seen from outside the product: the plain copy is
+// one call of the C run time's memcpy for the whole image, through this
+// program's import of it; the streaming copy stores the image itself and
+// leaves memcpy at most the unaligned ends, under one round of 64 bytes. The
+// watch puts a counting function into that import while it lives.
+class MemcpyWatch {
+  public:
+    MemcpyWatch() {
+        largest_ = 0;
+        previous_ = reinterpret_cast<MemcpyFn>(standin::PatchImport(
+            GetModuleHandleA(nullptr), "msvcrt.dll", "memcpy", reinterpret_cast<void*>(&Counting)));
+    }
+    ~MemcpyWatch() {
+        if (previous_ != nullptr) {
+            standin::PatchImport(GetModuleHandleA(nullptr), "msvcrt.dll", "memcpy",
+                                 reinterpret_cast<void*>(previous_));
+        }
+    }
+    MemcpyWatch(const MemcpyWatch&) = delete;
+    MemcpyWatch& operator=(const MemcpyWatch&) = delete;
+
+    bool Watching() const { return previous_ != nullptr; }
+    // The most bytes one memcpy call copied while the watch lived.
+    static size_t Largest() { return largest_; }
+
+  private:
+    using MemcpyFn = void*(__cdecl*)(void*, const void*, size_t);
+    static inline MemcpyFn previous_ = nullptr;
+    static inline size_t largest_ = 0;
+
+    static void* __cdecl Counting(void* to, const void* from, size_t bytes) {
+        largest_ = std::max(largest_, bytes);
+        return previous_(to, from, bytes);
+    }
+};
+
+bool ProcessorHasSse2() {
+    unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (edx & bit_SSE2) != 0;
+}
+
+TEST(CopyImage, ImagesAroundTheStreamingSizeCopyExactlyAndStreamFromItOn) {
     struct Image {
         int32_t rows;
         int32_t lineBytes;
         size_t destinationOffset;
     };
+    constexpr int32_t Threshold = static_cast<int32_t>(StreamingCopyBytes);
+    // The frames that cross threads in a 1080p clip are past it.
+    static_assert(size_t{1080} * 7744 >= StreamingCopyBytes);
     const Image images[] = {
-        {1, 7744, 0},                                          // one 1080p row
-        {1, static_cast<int32_t>(StreamingCopyBytes) - 4, 4},  // just below, plain copy
-        {1, static_cast<int32_t>(StreamingCopyBytes), 0},      // the first streamed size
-        {1080, 7744, 0},                                       // a 1080p frame
-        {1080, 7744, 8},                                       // an unaligned host buffer
-        {577, 1925, 3},                                        // odd rows and lengths
+        {1, 7744, 0},           // one 1080p row
+        {1, Threshold - 4, 4},  // just below, plain copy
+        {1, Threshold, 0},      // the first streamed size
+        {1, Threshold + 4, 4},  // just above
+        {135, 7744, 0},         // 1080p rows just below
+        {136, 7744, 8},         // ... and just above
+        {1080, 7744, 0},        // a 1080p frame
+        {1080, 7744, 8},        // an unaligned host buffer
+        {577, 1925, 3},         // odd rows and lengths
     };
+    const bool sse2 = ProcessorHasSse2();
     for (const Image& image : images) {
-        SCOPED_TRACE(testing::Message() << image.rows << " rows of " << image.lineBytes
-                                        << " bytes, destination +" << image.destinationOffset);
         const size_t bytes = static_cast<size_t>(image.rows) * image.lineBytes;
+        const bool streams = bytes >= StreamingCopyBytes && sse2;
+        SCOPED_TRACE(testing::Message()
+                     << image.rows << " rows of " << image.lineBytes << " bytes, destination +"
+                     << image.destinationOffset << (streams ? ", streamed" : ", plain copy"));
+        size_t largest = 0;
         ExpectExactCopy({image.destinationOffset, 0, bytes},
                         [&](uint8_t* to, const uint8_t* from, size_t) {
+                            const MemcpyWatch watch;
+                            ASSERT_TRUE(watch.Watching()) << "no memcpy import to watch";
                             CopyImage(to, from, image.rows, image.lineBytes);
+                            largest = MemcpyWatch::Largest();
                         });
+        if (streams) {
+            EXPECT_LT(largest, size_t{64}) << "memcpy copied the image: not streamed";
+        } else {
+            EXPECT_EQ(largest, bytes) << "the image did not go to memcpy whole: streamed";
+        }
     }
 }
 

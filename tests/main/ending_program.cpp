@@ -8,6 +8,8 @@
 //                          page fault, as a test program that crashes in
 //                          its tests' last clean-up would
 //   ending_program failed  prints both closing lines with a failure's code 1
+//   ending_program stuck   prints the opening lines, then sleeps for ever (as
+//                          a program with no time limit of its own that hangs)
 #include <windows.h>
 
 #include <cstdio>
@@ -22,6 +24,10 @@ int main(int argc, char** argv) {
     if (std::strcmp(mode, "early") == 0) {
         std::fflush(stdout);
         ExitProcess(0);  // as a fatal error's box ends the process
+    }
+    if (std::strcmp(mode, "stuck") == 0) {
+        std::fflush(stdout);
+        Sleep(INFINITE);
     }
     std::printf("[  PASSED  ] 1 test.\n");
     std::fflush(stdout);

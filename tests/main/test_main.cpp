@@ -12,14 +12,22 @@
 //
 // Two more duties, so that a verdict never hangs on a fault nor takes the exit
 // code on trust:
-// - a hang fails the program within TestTimeLimitMs, well before CTest's own
-//   limit, with a line that says so;
+// - a hang fails the program within its time limit, with a line that names
+//   the test that still ran and ends in ": a hang"; a thread still running
+//   after the tests gets a line that ends in ": a thread left running".
+//   tools/run-to-end.sh stops the rest of the test run on either line (one
+//   such fault would otherwise cost every later test its limit);
 // - a crash ends the program at once with a line that says so (crash_end.h);
 // - the program's very last output is ClosingLine with the result in it, and
 //   the process then ends at once (no static destructors, no module detach
 //   after it). Under Wine a crash at a process's end can still give exit code
 //   0, so tools/run-to-end.sh passes a program only on that line: a crash
 //   anywhere before it leaves it out.
+//
+// BRENNIK_TEST_MAIN_FAULT puts one of those faults into any test program, to
+// watch the whole run stop (tests/main/run_to_end_test.sh does): "hang" stops
+// the first test for ever as it starts, "thread" leaves a thread running
+// after the tests.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -37,13 +45,15 @@ namespace {
 
 // Room for the deepest test: the parallel step and the stand-in host run here.
 constexpr SIZE_T TestThreadStack = 16 * 1024 * 1024;
-// How long the threads that ended the tests' own may take to finish.
-constexpr DWORD ThreadEndPatienceMs = 60 * 1000;
+// How long the threads that ended the tests' own may take to finish: a thread
+// ends within milliseconds of its last step even on a loaded machine, and a
+// thread still running after this is a fault of the tests, not a slow end.
+constexpr DWORD ThreadEndPatienceMs = 10 * 1000;
 // The longest a program's tests may run (CTest runs one test per program):
-// above the longest test's own watchdog (5 minutes), below CTest's limit.
-// BRENNIK_TEST_TIME_LIMIT_S sets another, in seconds (the wrapper's own test
-// shortens it to see a hang reported).
-constexpr DWORD DefaultTestTimeLimitMs = 6 * 60 * 1000;
+// BRENNIK_TEST_LIMIT_S of the build (cmake/BrennikGoogleTest.cmake gives it
+// with its reason), or BRENNIK_TEST_TIME_LIMIT_S in seconds, which
+// tools/run-to-end.sh sets for every program from the same number.
+constexpr DWORD DefaultTestTimeLimitMs = BRENNIK_TEST_LIMIT_S * 1000;
 
 DWORD TestTimeLimitMs() {
     char text[16] = {};
@@ -53,6 +63,58 @@ DWORD TestTimeLimitMs() {
     return seconds > 0 && seconds < 24 * 60 * 60 ? static_cast<DWORD>(seconds * 1000)
                                                  : DefaultTestTimeLimitMs;
 }
+
+// The fault BRENNIK_TEST_MAIN_FAULT asks for.
+enum class Fault { None, Hang, Thread };
+
+Fault FaultAskedFor() {
+    char text[16] = {};
+    const DWORD length = GetEnvironmentVariableA("BRENNIK_TEST_MAIN_FAULT", text, sizeof text);
+    if (length == 0 || length >= sizeof text) {
+        return Fault::None;
+    }
+    return std::strcmp(text, "hang") == 0     ? Fault::Hang
+           : std::strcmp(text, "thread") == 0 ? Fault::Thread
+                                              : Fault::None;
+}
+
+DWORD WINAPI SleepForEver(void*) {
+    Sleep(INFINITE);
+    return 0;
+}
+
+// Keeps the name of the test that runs, for the line of a hang; and puts the
+// asked-for fault in.
+class TestWatch : public testing::EmptyTestEventListener {
+  public:
+    explicit TestWatch(Fault fault) : fault_(fault) { InitializeCriticalSection(&lock_); }
+
+    void OnTestStart(const testing::TestInfo& test) override {
+        EnterCriticalSection(&lock_);
+        std::snprintf(running_, sizeof running_, "%s.%s", test.test_suite_name(), test.name());
+        LeaveCriticalSection(&lock_);
+        if (fault_ == Fault::Hang) {
+            Sleep(INFINITE);
+        }
+    }
+    void OnTestProgramEnd(const testing::UnitTest&) override {
+        if (fault_ == Fault::Thread) {
+            CloseHandle(CreateThread(nullptr, 0, &SleepForEver, nullptr, 0, nullptr));
+        }
+    }
+    // The test that ran last, or "the tests" before the first.
+    void Running(char* name, size_t size) {
+        EnterCriticalSection(&lock_);
+        std::snprintf(name, size, "%s", running_[0] != '\0' ? running_ : "the tests");
+        LeaveCriticalSection(&lock_);
+    }
+
+  private:
+    Fault fault_;
+    CRITICAL_SECTION lock_;
+    char running_[512] = {};
+};
+
 // The last line of every program, followed by its result.
 constexpr char ClosingLine[] = "test main: ended with code";
 
@@ -105,7 +167,10 @@ bool AwaitNewThreads(const std::vector<DWORD>& before) {
         const bool ended = WaitForSingleObject(thread, left) == WAIT_OBJECT_0;
         CloseHandle(thread);
         if (!ended) {
-            std::printf("test main: thread %lu still runs after the tests ended\n", id);
+            std::printf(
+                "test main: FAILED: thread %lu still runs %lu s after the tests ended: a thread "
+                "left running\n",
+                id, ThreadEndPatienceMs / 1000);
             std::fflush(stdout);
             return false;
         }
@@ -116,12 +181,14 @@ bool AwaitNewThreads(const std::vector<DWORD>& before) {
 struct Arguments {
     int argc;
     char** argv;
+    TestWatch* watch;  // owned by GoogleTest's listener list once it runs
     int result;
 };
 
 DWORD WINAPI RunTests(void* parameter) {
     auto* args = static_cast<Arguments*>(parameter);
     testing::InitGoogleTest(&args->argc, args->argv);
+    testing::UnitTest::GetInstance()->listeners().Append(args->watch);
     args->result = RUN_ALL_TESTS();
     std::fflush(stdout);
     return 0;
@@ -135,7 +202,8 @@ int main(int argc, char** argv) {
         OnlyListing = OnlyListing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
     }
     const std::vector<DWORD> before = OtherThreads();
-    Arguments args{argc, argv, 1};
+    auto* watch = new TestWatch(OnlyListing ? Fault::None : FaultAskedFor());
+    Arguments args{argc, argv, watch, 1};
     const HANDLE tests = CreateThread(nullptr, TestThreadStack, &RunTests, &args,
                                       STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (tests == nullptr) {
@@ -144,7 +212,9 @@ int main(int argc, char** argv) {
     }
     const DWORD limit = TestTimeLimitMs();
     if (WaitForSingleObject(tests, limit) != WAIT_OBJECT_0) {
-        std::printf("test main: FAILED: the tests still ran after %lu s: a hang\n", limit / 1000);
+        char running[512];
+        watch->Running(running, sizeof running);
+        std::printf("test main: FAILED: %s still ran after %lu s: a hang\n", running, limit / 1000);
         EndWith(3);
     }
     CloseHandle(tests);
