@@ -64,7 +64,8 @@ class Endurance : public ::testing::TestWithParam<int> {};
 
 TEST_P(Endurance, LongRandomisedPlayStaysEqualToTheBody) {
     const int n = GetParam();
-    const fixture::Watchdog watchdog(5 * 60 * 1000, "the randomised play of W" + std::to_string(n));
+    // Below the test program's own limit, so that the part that hung is named.
+    const fixture::Watchdog watchdog(120 * 1000, "the randomised play of W" + std::to_string(n));
     ExpectCaseHolds(RandomisedPlay(n), n);
 }
 

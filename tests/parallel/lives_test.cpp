@@ -176,8 +176,9 @@ class RepeatedLives : public testing::TestWithParam<LivesParam> {};
 
 TEST_P(RepeatedLives, GiveBackEveryThreadHandleAndPage) {
     const auto& [n, shape] = GetParam();
+    // Below the test program's own limit, so that the part that hung is named.
     const fixture::Watchdog watchdog(
-        3 * 60 * 1000, std::string("the ") + shape.name + " lives of W" + std::to_string(n));
+        120 * 1000, std::string("the ") + shape.name + " lives of W" + std::to_string(n));
     // One of each first: what a process sets up once and keeps (its heap, the
     // loader's caches) is no life's to give back.
     Live(n, shape.steps);
