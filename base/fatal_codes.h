@@ -10,10 +10,10 @@ enum FatalCode : int32_t {
     FatalEventCreate = 1732,       // a worker's event could not be created
     FatalWaitFailed = 1733,        // waiting on a worker's event failed
     FatalCommandIsRequest = 2083,  // a worker got the service-call code as a command
-    FatalCallInInit = 2090,        // a body copy called a carried service in its init (names it)
-    FatalCallInUpdate = 2095,      // a body copy called a carried service in its update (names it)
+    // 2090 and 2095 (a copy's carried call in its init or update) are answered now.
     FatalUnknownCommand = 2106,    // a worker got a code that is no command
     FatalCallAnswer = 2116,        // the answer to a carried service call had another code
+    FatalSourceAnswer = 2118,      // the go-on after a worker took its source had another code
     FatalValueCountA = 2221,       // the host's ValueCountA does not fit a value store
     FatalValueCountB = 2222,       // the host's ValueCountB does not fit a value store
     FatalWorkerWait = 2450,        // waiting for the workers of a processing call failed

@@ -3,6 +3,7 @@
 #include "base/plugin_state.h"
 #include "lifecycle/worker_lives.h"
 #include "parallel/lookahead_cache.h"
+#include "parallel/worker_traffic.h"
 #include "proxy/proxy_state.h"
 #include "proxy/proxy_table.h"
 #include "proxy/update_hold.h"
@@ -49,8 +50,11 @@ class ServingCall {
 
 int32_t BRENNIK_CDECL InitHook(FilterTable* table) {
     TakeBodysNewCallbacks(table);
-    // A body starts afresh: nothing computed before may stand for its frames.
-    ClearCachedFrames();
+    // What the workers asked while the host was away comes first; then they
+    // stop: a body starts afresh, and nothing computed before may stand for
+    // its frames.
+    HandleWaitingMessages();
+    DrainWorkers();
     table->ModuleHandle = Plugin.body.get();
     Proxy.callTable = table;
     Proxy.initTable = table;
@@ -75,7 +79,8 @@ int32_t BRENNIK_CDECL InitHook(FilterTable* table) {
 
 int32_t BRENNIK_CDECL ExitHook(FilterTable* table) {
     TakeBodysNewCallbacks(table);
-    ClearCachedFrames();
+    HandleWaitingMessages();
+    DrainWorkers();
     // The copies' exits, on this thread, call the host through the proxy.
     ServingCall serving(table);
     const int32_t result = Plugin.saved.exit != nullptr ? Plugin.saved.exit(table) : 1;
@@ -96,7 +101,10 @@ int32_t BRENNIK_CDECL UpdateHook(FilterTable* table, int32_t argument) {
 }
 
 int32_t DeliverUpdate(FilterTable* table, int32_t argument) {
-    ClearCachedFrames();
+    // Every body gets the update while it is idle, and nothing computed
+    // before it may stand for a frame after it.
+    HandleWaitingMessages();
+    DrainWorkers();
     if (Plugin.saved.update == nullptr) {
         return 1;
     }

@@ -3,14 +3,14 @@
 #include <windows.h>
 
 #include "base/build_config.h"
-#include "parallel/request_answer.h"
+#include "parallel/worker_traffic.h"
 #include "proxy/update_hold.h"
 #include "proxy/worker_tables.h"
 #include "workers/frame_worker.h"
 
 void StartWorkers(FilterTable* table) {
     // An update the host sends while a copy's init runs waits until all have run.
-    WorkersBusy busy;
+    HostCallInProgress call;
     // The host's thread hands out work and answers the workers' calls; above
     // the workers it never becomes the one they all wait for.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
@@ -24,8 +24,7 @@ void StartWorkers(FilterTable* table) {
             continue;
         }
         worker.body.LoadCopy(k, WorkerServiceTableAddress(k));
-        worker.PostInit(table);
-        if (AwaitCommand(worker, table) == 0) {
+        if (InitCopy(k, table) == 0) {
             // A copy that refused to start is not used; a later init tries again.
             worker.channel.Stop();
         }
@@ -33,18 +32,17 @@ void StartWorkers(FilterTable* table) {
 }
 
 void UpdateCopies(FilterTable* table, int32_t argument) {
-    WorkersBusy busy;
+    HostCallInProgress call;
     for (int k = 1; k < WorkerCount; ++k) {
-        FrameWorker& worker = *WorkerSlots[k];
         // Before init and after exit no copy runs: nobody to tell.
-        if (worker.Usable()) {
-            worker.PostUpdate(table, argument);
-            AwaitCommand(worker, table);
+        if (WorkerSlots[k]->Usable()) {
+            UpdateCopy(k, table, argument);
         }
     }
 }
 
 void EndWorkers(FilterTable* table) {
+    DrainWorkers();
     for (int k = 0; k < WorkerCount; ++k) {
         FrameWorker& worker = *WorkerSlots[k];
         worker.channel.Stop();
@@ -57,6 +55,8 @@ void EndWorkers(FilterTable* table) {
 }
 
 void ReleaseCopiesAtUnload() {
+    // A free without exit: the workers may still be computing ahead.
+    EndWorkersAtUnload();
     for (int k = 1; k < WorkerCount; ++k) {
         if (WorkerSlots[k] != nullptr) {
             WorkerSlots[k]->body.ReleaseAtUnload();

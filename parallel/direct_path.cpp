@@ -2,6 +2,14 @@
 
 #include "base/plugin_state.h"
 #include "parallel/source_frames.h"
+#include "proxy/update_hold.h"
+
+int32_t RunBodyHere(FilterTable* table, FrameProcInfo* info) {
+    // An update the host sends from inside a service the body calls reaches
+    // the bodies as that service returns, as the body alone would get it.
+    BodyOnHostThread body;
+    return Plugin.saved.process(table, info);
+}
 
 bool FrameInClip(const FrameProcInfo& info, int32_t frame) {
     return frame >= 0 && frame < info.FrameCount;
@@ -9,7 +17,7 @@ bool FrameInClip(const FrameProcInfo& info, int32_t frame) {
 
 int32_t RunDirectPath(FilterTable* table, FrameProcInfo* info) {
     if (!FrameInClip(*info, info->Frame)) {
-        return Plugin.saved.process(table, info);
+        return RunBodyHere(table, info);
     }
     const int32_t width = info->Width;
     const int32_t height = info->Height;
@@ -19,8 +27,8 @@ int32_t RunDirectPath(FilterTable* table, FrameProcInfo* info) {
         // Whatever the service wrote through the pointers belongs to no image.
         info->Width = width;
         info->Height = height;
-        return Plugin.saved.process(table, info);
+        return RunBodyHere(table, info);
     }
     CopyImage(info->Image, source, info->Height, info->LineBytes);
-    return Plugin.saved.process(table, info);
+    return RunBodyHere(table, info);
 }

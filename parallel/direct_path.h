@@ -12,5 +12,8 @@
 // the host's Width and Height, as the body alone would.
 int32_t RunDirectPath(FilterTable* table, FrameProcInfo* info);
 
+// Host's thread: the main body's own processing callback on info as it is.
+int32_t RunBodyHere(FilterTable* table, FrameProcInfo* info);
+
 // Whether the frame lies in 0 .. FrameCount - 1 of the call.
 bool FrameInClip(const FrameProcInfo& info, int32_t frame);

@@ -1,22 +1,54 @@
 #include "parallel/lookahead_cache.h"
 
-// Constant-initialised, so every entry is empty before the module entry runs;
+// Constant-initialised, so every slot is free before the module entry runs;
 // the blocks are given back when the module unloads.
 LookaheadCache Lookahead;
 
-LookaheadEntry* FindCachedFrame(int32_t frame) {
-    for (int k = 1; k < WorkerCount; ++k) {
-        LookaheadEntry& entry = EntryOfWorker(k);
-        if (!entry.Empty() && entry.frame == frame) {
-            return &entry;
+namespace {
+
+void Release(LookaheadSlot& slot) {
+    if (slot.state == LookaheadSlot::State::Computing) {
+        slot.dropped = true;
+        return;
+    }
+    slot.state = LookaheadSlot::State::Free;
+    slot.frame = -1;
+}
+
+}  // namespace
+
+LookaheadSlot* FindFrame(int32_t frame) {
+    for (int i = 0; i < UsedSlots; ++i) {
+        LookaheadSlot& slot = Lookahead.slots[i];
+        if (slot.state != LookaheadSlot::State::Free && !slot.dropped && slot.frame == frame) {
+            return &slot;
         }
     }
     return nullptr;
 }
 
-void ClearCachedFrames() {
-    for (int k = 1; k < WorkerCount; ++k) {
-        EntryOfWorker(k).frame = -1;
+LookaheadSlot* FreeSlot() {
+    for (int i = 0; i < UsedSlots; ++i) {
+        if (Lookahead.slots[i].state == LookaheadSlot::State::Free) {
+            return &Lookahead.slots[i];
+        }
+    }
+    return nullptr;
+}
+
+void DropWindow() {
+    for (int i = 0; i < UsedSlots; ++i) {
+        Release(Lookahead.slots[i]);
+    }
+    Lookahead.open = false;
+}
+
+void DropFramesBefore(int32_t frame) {
+    for (int i = 0; i < UsedSlots; ++i) {
+        LookaheadSlot& slot = Lookahead.slots[i];
+        if (slot.state != LookaheadSlot::State::Free && slot.frame < frame) {
+            Release(slot);
+        }
     }
 }
 
@@ -42,18 +74,18 @@ void PrepareBuffers(int32_t maxHeight, int32_t lineBytes) {
         return;
     }
     const uint32_t bytes = BlockBytesFor(maxHeight, lineBytes);
-    for (int k = 1; k < WorkerCount; ++k) {
-        LookaheadEntry& entry = EntryOfWorker(k);
-        entry.front.Reserve(bytes);
-        entry.back.Reserve(bytes);
+    for (int i = 0; i < UsedSlots; ++i) {
+        LookaheadSlot& slot = Lookahead.slots[i];
+        slot.front.Reserve(bytes);
+        slot.back.Reserve(bytes);
     }
     Lookahead.blocksPending = false;
 }
 
 bool EveryPairHeld() {
-    for (int k = 1; k < WorkerCount; ++k) {
-        const LookaheadEntry& entry = EntryOfWorker(k);
-        if (!entry.front.valid() || !entry.back.valid()) {
+    for (int i = 0; i < UsedSlots; ++i) {
+        const LookaheadSlot& slot = Lookahead.slots[i];
+        if (!slot.front.valid() || !slot.back.valid()) {
             return false;
         }
     }

@@ -1,31 +1,50 @@
-// The frames that workers computed ahead of the host's requests, with the page
-// blocks they are computed in. Worker k (1 .. WorkerCount - 1) owns entry
-// k - 1. Only the host's thread touches the entries.
+// The frames the workers compute ahead of the host's requests, in slots, each
+// with the pair of page blocks its frame is computed in: a rolling window of
+// the frames after the host's latest request, which the workers keep filling
+// while the host is away and each processing call serves from and tops up.
+// Only the host's thread touches it.
 #pragma once
 
 #include <cstdint>
 
 #include "base/build_config.h"
+#include "base/host_records.h"
 #include "base/owners.h"
 
-// One entry for each worker but the first, whose frame the host takes at once.
-constexpr int LookaheadSlots = MaxWorkerSlots - 1;
+// How far the window reaches ahead of the host's request, for `workers`
+// workers that take frames: one frame for each, and some more, so that a
+// worker that has finished finds a frame to take at the host's next call even
+// while the frames before it still wait to be served.
+constexpr int32_t WindowFramesFor(int workers) {
+    return workers + (workers + 1) / 2;
+}
+// Slots for the largest window any build can have.
+constexpr int LookaheadSlots = WindowFramesFor(MaxWorkerSlots);
 // A frame image starts this many rows into its block.
 constexpr int BlockLeadRows = 4;
 // Rows of a block beyond MaxHeight: the lead rows and as many after the image.
 constexpr int BlockSpareRows = 2 * BlockLeadRows;
 
-// A frame computed ahead and the blocks its worker computes in.
-struct LookaheadEntry {
-    int32_t frame = -1;  // the frame it holds; -1: empty
-    int32_t width = 0;   // its size as the body left it
+// One frame of the window and the blocks it is computed in.
+struct LookaheadSlot {
+    enum class State {
+        Free,       // holds no frame
+        Computing,  // a worker computes `frame` in info, in these blocks
+        Ready,      // `frame` is computed: its image in the front block
+    };
+    State state = State::Free;
+    int32_t frame = -1;
+    int worker = -1;        // Computing: the worker that computes it
+    bool dropped = false;   // Computing: nobody will ask for it; freed when done
+    bool servable = false;  // Ready: its image lies whole in the front block
+    int32_t width = 0;      // Ready: its size and result as the body left them
     int32_t height = 0;
-    int32_t result = 0;  // what the body answered for it; a hit answers the same
-    PageBuffer front;    // the worker's Image; after the step, the frame's image
-    PageBuffer back;     // the worker's WorkImage
+    int32_t result = 0;
+    FrameProcInfo info = {};  // the worker's record while it computes
+    PageBuffer front;         // the worker's Image; once Ready, the frame's image
+    PageBuffer back;          // the worker's WorkImage
 
-    bool Empty() const { return frame == -1; }
-    // Where a frame image starts in the front block, for rows of lineBytes.
+    // Where a frame image starts in each block, for rows of lineBytes.
     uint8_t* FrontImage(int32_t lineBytes) const { return front.get() + BlockLeadRows * lineBytes; }
     uint8_t* BackImage(int32_t lineBytes) const { return back.get() + BlockLeadRows * lineBytes; }
 };
@@ -39,26 +58,33 @@ struct LatestCall {
 
 // The cache: one record, on the host's thread only.
 struct LookaheadCache {
-    LookaheadEntry entries[LookaheadSlots];  // worker k's is entries[k - 1] (EntryOfWorker)
-    bool blocksPending = true;               // the blocks are still to be sized (first call)
-    LatestCall latest;                       // the latest processing call's frame
+    LookaheadSlot slots[LookaheadSlots];
+    bool blocksPending = true;  // the blocks are still to be sized (first call)
+    LatestCall latest;          // the latest processing call's frame
+    // The window: frames next, next + 1, ... are still to be handed out, up to
+    // (not with) end: past the clip, or a frame that cannot be computed ahead.
+    bool open = false;
+    int32_t next = 0;
+    int32_t end = 0;
 };
 extern LookaheadCache Lookahead;
 
-// The entry of worker k (1 .. WorkerCount - 1).
-inline LookaheadEntry& EntryOfWorker(int worker) {
-    return Lookahead.entries[worker - 1];
-}
+// The slots this build's window uses.
+constexpr int UsedSlots = WindowFramesFor(WorkerCount);
+static_assert(UsedSlots <= LookaheadSlots);
 
-// The entry holding the frame, or null; only the entries of this build's
-// workers are searched.
-LookaheadEntry* FindCachedFrame(int32_t frame);
-// Empties every entry; sizes and blocks stay.
-void ClearCachedFrames();
+// The slot holding the frame (computing or ready, not dropped), or null.
+LookaheadSlot* FindFrame(int32_t frame);
+// A free slot, or null.
+LookaheadSlot* FreeSlot();
+// Ends the window: ready frames are freed, frames in flight dropped.
+void DropWindow();
+// Frames before `frame` are no longer wanted: freed or dropped.
+void DropFramesBefore(int32_t frame);
 // Sizes every used block for (maxHeight + BlockSpareRows) rows of lineBytes,
 // once per load.
 void PrepareBuffers(int32_t maxHeight, int32_t lineBytes);
-// Whether every used entry holds both of its blocks: a worker without either
+// Whether every used slot holds both of its blocks: a worker without either
 // would have its body write Image or WorkImage at a null block.
 bool EveryPairHeld();
 

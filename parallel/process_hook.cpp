@@ -1,20 +1,23 @@
 #include "parallel/process_hook.h"
 
-#include "base/build_config.h"
+#include "base/image_rows.h"
 #include "base/plugin_state.h"
 #include "parallel/direct_path.h"
 #include "parallel/lookahead_cache.h"
-#include "parallel/parallel_step.h"
-#include "parallel/source_frames.h"
-#include "parallel/step_inputs.h"
+#include "parallel/lookahead_run.h"
+#include "parallel/worker_traffic.h"
 #include "proxy/proxy_state.h"
 #include "proxy/proxy_table.h"
 #include "proxy/update_hold.h"
 
 namespace {
 
+// Processing calls running now: more than one when the host calls in again
+// from inside a service it answers for Brennik.
+int ProcessingCalls = 0;
+
 enum class Move {
-    Forward,    // the first call, or one at most a step's frames after the one before
+    Forward,    // the first call, or one at most the window's reach after the one before
     Again,      // the same frame as the call before
     Elsewhere,  // any other frame: a jump or a step back
 };
@@ -24,7 +27,7 @@ enum class Move {
 // or asks for the frame it shows once more (after an edit of the clip or a new
 // source it cannot tell the filter about) would use nothing computed ahead,
 // and the frame service may give new images.
-Move MoveTo(int32_t frame, int32_t stepFrames) {
+Move MoveTo(int32_t frame, int32_t reach) {
     const LatestCall previous = Lookahead.latest;
     Lookahead.latest = {true, frame};
     if (!previous.known) {
@@ -34,45 +37,56 @@ Move MoveTo(int32_t frame, int32_t stepFrames) {
     if (ahead == 0) {
         return Move::Again;
     }
-    return ahead > 0 && ahead <= stepFrames ? Move::Forward : Move::Elsewhere;
+    return ahead > 0 && ahead <= reach ? Move::Forward : Move::Elsewhere;
 }
 
-// Serves a frame computed ahead with the body's result for it. A frame from a
-// step whose call gave the body anything else than this one (values, data
-// block, the fields of the FrameProcInfo), or a block too small for it at this
-// call's LineBytes, is not served: the call then counts as a miss.
-bool ServeFromCache(const LookaheadEntry& entry, const FilterTable& table,
-                    const FrameProcInfo& entryInfo, FrameProcInfo* info, int32_t* result) {
-    if (!SameStepInputs(table, entryInfo) || !entry.front.valid() ||
-        !ImageFitsBlock(entry.height, info->LineBytes, entry.front.size())) {
-        return false;
+// The main body on the host's thread, once no worker runs it.
+int32_t RunHere(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& entryInfo,
+                const WindowAnswer& answer) {
+    AwaitMainBodyFree();
+    switch (answer.outcome) {
+        case WindowOutcome::NoSource:
+            // The body alone would work on the image the host's call holds.
+            info->Width = entryInfo.Width;
+            info->Height = entryInfo.Height;
+            return RunBodyHere(table, info);
+        case WindowOutcome::TooLarge:
+            CopyImage(info->Image, answer.source, info->Height, info->LineBytes);
+            return RunBodyHere(table, info);
+        default:
+            return RunDirectPath(table, info);
     }
-    CopyImage(info->Image, entry.FrontImage(info->LineBytes), entry.height, info->LineBytes);
-    info->Width = entry.width;
-    info->Height = entry.height;
-    *result = entry.result;
-    return true;
 }
 
-// A frame computed ahead is served in any order, but only to a call for
-// another frame than the one before it; a miss computes ahead again only where
-// the host moves forward, and otherwise runs the frame alone, as the body
-// alone would, at its speed and on one core.
+// A call that moves forward is served from the window, which keeps the
+// workers computing the frames after it; any other call runs its frame
+// alone, as the body alone would, at its speed and on one core, and drops
+// what was computed ahead. The window opens where at least one frame after
+// the requested one is in the clip; one open already serves the clip's last
+// frames too.
 int32_t Compute(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& entryInfo) {
     const int32_t frame = info->Frame;
-    const int32_t stepFrames = StepFrames();
-    const Move move = MoveTo(frame, stepFrames);
-    const LookaheadEntry* entry = move == Move::Again ? nullptr : FindCachedFrame(frame);
-    int32_t result = 0;
-    if (entry != nullptr && ServeFromCache(*entry, *table, entryInfo, info, &result)) {
-        return result;
+    const int32_t reach = WindowReach();
+    const Move move = MoveTo(frame, reach);
+    if (ProcessingCalls > 1) {
+        // From inside a service: only what is ready; the workers may be
+        // waiting for the very answer this call is part of.
+        int32_t result = 0;
+        if (move != Move::Again && ServeReadyFrame(*table, info, entryInfo, &result)) {
+            return result;
+        }
+        return RunHere(table, info, entryInfo, WindowAnswer{});
     }
-    ClearCachedFrames();
-    const int64_t lastOfStep = static_cast<int64_t>(frame) + stepFrames - 1;
-    return move == Move::Forward && stepFrames >= 2 && FrameInClip(*info, frame) &&
-                   lastOfStep < info->FrameCount
-               ? RunParallelStep(table, info, entryInfo)
-               : RunDirectPath(table, info);
+    if (move != Move::Forward || reach == 0 || !EveryPairHeld() || !FrameInClip(*info, frame)) {
+        DropWindow();
+        return RunHere(table, info, entryInfo, WindowAnswer{});
+    }
+    const bool mayOpen = FrameInClip(*info, frame + 1);
+    const WindowAnswer answer = ServeFromWindow(table, info, entryInfo, mayOpen);
+    if (answer.outcome == WindowOutcome::Served) {
+        return answer.result;
+    }
+    return RunHere(table, info, entryInfo, answer);
 }
 
 }  // namespace
@@ -80,6 +94,7 @@ int32_t Compute(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& en
 int32_t BRENNIK_CDECL ProcessHook(FilterTable* table, FrameProcInfo* info) {
     TakeBodysNewCallbacks(table);
     const FrameProcInfo entryInfo = *info;
+    FilterTable* const outerCallTable = Proxy.callTable;
     Proxy.callTable = table;
     HostServiceTable* const hostServices = table->HostServices;
     // A call inside another (through a service the body called) finds the
@@ -88,17 +103,32 @@ int32_t BRENNIK_CDECL ProcessHook(FilterTable* table, FrameProcInfo* info) {
         Proxy.hostServices = hostServices;
     }
     table->HostServices = ProxyServiceTableAddress();
-    HeldUpdates.BeginProcessingCall();
+    HeldUpdates.BeginHostCall();
+    ++ProcessingCalls;
+    // What the workers asked while the host was away comes first.
+    HandleWaitingMessages();
 
     // The hook's own frame-cache request asks for no frames of a body's:
-    // the count covers the step's frames and every body's request so far.
+    // the count covers the workers' frames and every body's request so far.
     Entry<CacheRequestOffset>(ProxyServiceTable)(reinterpret_cast<uint32_t>(table),
                                                  static_cast<uint32_t>(info->MaxWidth),
                                                  static_cast<uint32_t>(info->MaxHeight), 0, 0);
     PrepareBuffers(info->MaxHeight, info->LineBytes);
     const int32_t result = Compute(table, info, entryInfo);
 
+    // Nothing the frame service gave during this call is used after it.
+    EndOfHostCall();
+    --ProcessingCalls;
+    // An update held meanwhile reaches every body, each of them idle, before
+    // the call ends.
+    if (ProcessingCalls == 0 && HeldUpdates.AnyHeld()) {
+        DrainWorkers();
+    }
     table->HostServices = hostServices;
-    HeldUpdates.EndProcessingCall();
+    if (ProcessingCalls > 0) {
+        // The outer call's services go out with its own table again.
+        Proxy.callTable = outerCallTable;
+    }
+    HeldUpdates.EndHostCall();
     return result;
 }

@@ -2,13 +2,13 @@
 
 UpdateHold HeldUpdates;
 
-void UpdateHold::BeginProcessingCall() {
-    ++processingCalls_;
-}
-
-void UpdateHold::EndProcessingCall() {
-    DeliverIfIdle();
-    --processingCalls_;
+void UpdateHold::EndHostCall() {
+    // Still counted while it delivers: an update the host sends during the
+    // delivery is held and delivered by the same loop.
+    if (AnyHeld() && workersBusy_ == 0) {
+        Deliver();
+    }
+    --hostCalls_;
 }
 
 void UpdateHold::Hold(FilterTable* table, int32_t argument) {

@@ -1,11 +1,15 @@
 // Updates the host sends while Brennik cannot hand them to every body at once.
-// The host may call the filter's update from inside any of its services;
-// while workers run body code (a parallel step, a copy's init or update) they
-// must not be handed an update, and on the direct path the cache and the main
-// body are in the middle of a frame. Such an update is answered 1 at once and
-// kept, and delivered to every body as soon as no worker runs body code: when
-// the host's service returns outside a step, once the workers are done, at
-// the latest when the processing call ends. Only the host's thread touches it.
+// The host may call the filter's update from inside any of its services,
+// during any call of the host's into Brennik: while workers run body code
+// (frames computed ahead, a copy's init or update) they must not be handed an
+// update, and on the direct path the main body is in the middle of a frame.
+// Such an update is answered 1 at once and kept, and delivered to every body
+// as soon as no worker runs body code: when a service that the main body,
+// running on the host's thread, called returns and no worker is busy (as the
+// body alone would get it, before its next service call), or, at the latest,
+// as the host's call into Brennik ends (which first waits for the workers).
+// Never in the middle of Brennik's own work: a fetch of the window's, or the
+// answer to a worker's call. Only the host's thread touches it.
 #pragma once
 
 #include <cstdint>
@@ -19,24 +23,29 @@ using DeliverUpdateFn = int32_t (*)(FilterTable* table, int32_t argument);
 
 class UpdateHold {
   public:
-    // The processing hook, at its start and at its end; the end delivers what
-    // is still held.
-    void BeginProcessingCall();
-    void EndProcessingCall();
-    // From the first host call of a parallel step to its last completion, and
-    // around the copies' init and update commands (see WorkersBusy).
+    // A host's call into Brennik during which an update must wait (processing,
+    // the further callbacks, a copy's init or update): at its start and end.
+    // The end delivers what is held once the caller has made sure that no
+    // worker is busy.
+    void BeginHostCall() { ++hostCalls_; }
+    void EndHostCall();
+    // While any worker has a command in flight.
     void BeginWorkersBusy() { ++workersBusy_; }
     void EndWorkersBusy() { --workersBusy_; }
+    // While the main body computes a frame on the host's thread.
+    void BeginBodyOnHostThread() { ++bodyOnHostThread_; }
+    void EndBodyOnHostThread() { --bodyOnHostThread_; }
 
     // Whether an update that arrives now must be held.
-    bool Holding() const { return processingCalls_ > 0 || workersBusy_ > 0; }
+    bool Holding() const { return hostCalls_ > 0; }
     // Keeps an update for later; an update already held is not kept twice.
     void Hold(FilterTable* table, int32_t argument);
+    bool AnyHeld() const { return heldCount_ > delivered_; }
 
-    // After a host service returns, and after the workers are done: delivers
-    // what is held unless workers run body code.
+    // After a service returns on the host's thread: delivers what is held
+    // when the main body called it there and no worker is busy.
     void DeliverIfIdle() {
-        if (heldCount_ > 0 && workersBusy_ == 0) {
+        if (AnyHeld() && workersBusy_ == 0 && bodyOnHostThread_ > 0) {
             Deliver();
         }
     }
@@ -54,8 +63,9 @@ class UpdateHold {
 
     void Deliver();
 
-    int processingCalls_ = 0;
+    int hostCalls_ = 0;
     int workersBusy_ = 0;
+    int bodyOnHostThread_ = 0;
     bool delivering_ = false;
     int heldCount_ = 0;
     int delivered_ = 0;  // held_[0 .. delivered_ - 1] are delivered already
@@ -65,16 +75,20 @@ class UpdateHold {
 
 extern UpdateHold HeldUpdates;
 
-// Host's thread: while it lives, workers may run body code, so updates are
-// held; when it goes, what was held is delivered if nothing else keeps the
-// workers busy.
-class WorkersBusy {
+// Host's thread: the main body's processing callback on the host's thread.
+class BodyOnHostThread {
   public:
-    WorkersBusy() { HeldUpdates.BeginWorkersBusy(); }
-    ~WorkersBusy() {
-        HeldUpdates.EndWorkersBusy();
-        HeldUpdates.DeliverIfIdle();
-    }
-    WorkersBusy(const WorkersBusy&) = delete;
-    WorkersBusy& operator=(const WorkersBusy&) = delete;
+    BodyOnHostThread() { HeldUpdates.BeginBodyOnHostThread(); }
+    ~BodyOnHostThread() { HeldUpdates.EndBodyOnHostThread(); }
+    BodyOnHostThread(const BodyOnHostThread&) = delete;
+    BodyOnHostThread& operator=(const BodyOnHostThread&) = delete;
+};
+
+// Host's thread: a host's call into Brennik during which updates are held.
+class HostCallInProgress {
+  public:
+    HostCallInProgress() { HeldUpdates.BeginHostCall(); }
+    ~HostCallInProgress() { HeldUpdates.EndHostCall(); }
+    HostCallInProgress(const HostCallInProgress&) = delete;
+    HostCallInProgress& operator=(const HostCallInProgress&) = delete;
 };

@@ -162,10 +162,11 @@ int32_t BodyInstance::RunUpdate(int32_t argument) {
     return result;
 }
 
-int32_t BodyInstance::RunProcess(FrameProcInfo* info, const uint8_t* source) {
-    if (source != nullptr) {
-        CopyImage(info->Image, source, info->Height, info->LineBytes);
-    }
+void BodyInstance::TakeSource(const FrameProcInfo& info, const uint8_t* source) {
+    CopyImage(info.Image, source, info.Height, info.LineBytes);
+}
+
+int32_t BodyInstance::RunProcess(FrameProcInfo* info) {
     const int32_t result = tableCopy_.ProcessCallback(&tableCopy_, info);
     if (IsCopy()) {
         FollowOwnCallbacks();

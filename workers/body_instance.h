@@ -54,8 +54,9 @@ class BodyInstance {
     // to start: it takes no frames until an init of its succeeds.
     int32_t RunInit();
     int32_t RunUpdate(int32_t argument);
-    // Copies `source` (when not null) into info's Image first.
-    int32_t RunProcess(FrameProcInfo* info, const uint8_t* source);
+    // Copies a frame's source into info's Image (info's Height rows of LineBytes).
+    static void TakeSource(const FrameProcInfo& info, const uint8_t* source);
+    int32_t RunProcess(FrameProcInfo* info);
     // Host's thread, from the exit hook once the worker's thread has stopped:
     // the exit callback of a copy that started runs here.
     void RunExit();

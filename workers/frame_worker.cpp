@@ -60,14 +60,22 @@ void FrameWorker::RunCopysExit(FilterTable* table) {
     body.RunExit();
 }
 
-void FrameWorker::HandleCommand() {
+ChannelMailbox FrameWorker::HandleCommand() {
     const int32_t code = channel.toWorker.code;
     int32_t result = 0;
     switch (code) {
         case CodeServiceCall:
+        case CodeSourceTaken:
             FatalError(FatalCommandIsRequest, nullptr);
         case CodeProcess:
-            result = body.RunProcess(processPacket_.info, processPacket_.source);
+            if (processPacket_.source != nullptr) {
+                body.TakeSource(*processPacket_.info, processPacket_.source);
+                channel.SendToHost(CodeSourceTaken, 0);
+                if (channel.toWorker.code != CodeSourceTaken) {
+                    FatalError(FatalSourceAnswer, nullptr);
+                }
+            }
+            result = body.RunProcess(processPacket_.info);
             break;
         case CodeUpdate:
             result = body.RunUpdate(updateArgument_);
@@ -78,7 +86,7 @@ void FrameWorker::HandleCommand() {
         default:
             FatalError(FatalUnknownCommand, nullptr);
     }
-    channel.PostToHost(code, static_cast<uint32_t>(result));
+    return {code, static_cast<uint32_t>(result)};
 }
 
 uint32_t FrameWorker::CarryCall(const ServiceCallRecord& call) {

@@ -16,14 +16,19 @@ class FrameWorker final : public CommandHandler {
   public:
     struct ProcessPacket {
         FrameProcInfo* info;
-        const uint8_t* source;  // copied into the info's Image first; null: it is there already
+        // Copied into the info's Image first, and then the worker sends
+        // CodeSourceTaken and waits for the host's go-on: an address the
+        // frame service gave is good only while the host's call that got it
+        // lasts. Null: the image is there already.
+        const uint8_t* source;
     };
 
     // Host's thread. `table` is the host's FilterTable of the call being
     // served: the body's inputs are taken from it here, on the host's thread,
     // and then the command is posted. Its completion (code CodeInit,
     // CodeUpdate or CodeProcess, with the callback's result) comes back on the
-    // channel; until then the worker may send carried calls.
+    // channel; until then the worker may send carried calls (and, for a
+    // processing command with a source, CodeSourceTaken first).
     void PostInit(FilterTable* table);
     void PostUpdate(FilterTable* table, int32_t argument);
     // `source`: the frame's source image (info's Height rows of LineBytes),
@@ -39,7 +44,7 @@ class FrameWorker final : public CommandHandler {
     bool Usable() const { return channel.started() && body.Started(); }
 
     // Worker thread.
-    void HandleCommand() override;
+    ChannelMailbox HandleCommand() override;
     // Carries the call to the host's thread and waits for its answer.
     uint32_t CarryCall(const ServiceCallRecord& call);
 

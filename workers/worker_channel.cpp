@@ -15,23 +15,30 @@ void CreateManualResetEvent(KernelHandle& event) {
     }
 }
 
-// A wait that fails would leave both sides waiting for ever; end clearly instead.
-void WaitAndReset(const KernelHandle& event) {
-    if (WaitForSingleObject(event.get(), INFINITE) != WAIT_OBJECT_0) {
+// A wait that fails would leave both sides waiting for ever; end clearly
+// instead. The worker's waits are alertable (see EndAtUnload): an
+// asynchronous call that ran and returned is no message, so it waits again.
+void CheckWait(DWORD result) {
+    if (result != WAIT_OBJECT_0) {
         FatalError(FatalWaitFailed, nullptr);
     }
-    ResetEvent(event.get());
+}
+
+void WaitAlertable(const KernelHandle& event) {
+    DWORD result;
+    do {
+        result = WaitForSingleObjectEx(event.get(), INFINITE, TRUE);
+    } while (result == WAIT_IO_COMPLETION);
+    CheckWait(result);
 }
 
 }  // namespace
 
 void WorkerChannel::Start(CommandHandler* commandHandler) {
     handler = commandHandler;
+    // Made unsignalled: the first message of either side sets its event.
     CreateManualResetEvent(workerEvent);
     CreateManualResetEvent(hostEvent);
-    ResetEvent(workerEvent.get());
-    ResetEvent(hostEvent.get());
-
     const uintptr_t thread = _beginthreadex(nullptr, 0, &ThreadEntry, this, 0, &threadId);
     threadHandle.Reset(reinterpret_cast<HANDLE>(thread));
     if (!threadHandle.valid()) {
@@ -45,7 +52,21 @@ void WorkerChannel::Stop() {
         return;
     }
     SendToWorker(CodeStop, 0);
-    WaitForSingleObject(threadHandle.get(), INFINITE);
+    CheckWait(WaitForSingleObject(threadHandle.get(), INFINITE));
+    threadHandle.Reset();
+    threadId = 0;
+    workerEvent.Reset();
+    hostEvent.Reset();
+}
+
+void WorkerChannel::EndAtUnload() {
+    if (!threadHandle.valid()) {
+        return;
+    }
+    // ExitThread has an asynchronous call's shape (one word, the system's
+    // calling convention); its exit code is the word, 0.
+    const auto exitThread = reinterpret_cast<PAPCFUNC>(reinterpret_cast<void*>(&ExitThread));
+    QueueUserAPC(exitThread, threadHandle.get(), 0);
     threadHandle.Reset();
     threadId = 0;
     workerEvent.Reset();
@@ -63,7 +84,8 @@ void WorkerChannel::PostToWorker(int32_t code, uint32_t value) {
 }
 
 void WorkerChannel::WaitAtHost() {
-    WaitAndReset(hostEvent);
+    CheckWait(WaitForSingleObject(hostEvent.get(), INFINITE));
+    ResetEvent(hostEvent.get());
 }
 
 void WorkerChannel::SendToWorker(int32_t code, uint32_t value) {
@@ -71,19 +93,20 @@ void WorkerChannel::SendToWorker(int32_t code, uint32_t value) {
     WaitAtHost();
 }
 
-void WorkerChannel::PostToHost(int32_t code, uint32_t value) {
+void WorkerChannel::SendToHost(int32_t code, uint32_t value) {
     toHost.code = code;
     toHost.value = value;
-    SetEvent(hostEvent.get());
+    DWORD result = SignalObjectAndWait(hostEvent.get(), workerEvent.get(), INFINITE, TRUE);
+    while (result == WAIT_IO_COMPLETION) {
+        result = WaitForSingleObjectEx(workerEvent.get(), INFINITE, TRUE);
+    }
+    CheckWait(result);
+    ResetEvent(workerEvent.get());
 }
 
 void WorkerChannel::WaitAtWorker() {
-    WaitAndReset(workerEvent);
-}
-
-void WorkerChannel::SendToHost(int32_t code, uint32_t value) {
-    PostToHost(code, value);
-    WaitAtWorker();
+    WaitAlertable(workerEvent);
+    ResetEvent(workerEvent.get());
 }
 
 unsigned __stdcall WorkerChannel::ThreadEntry(void* channel) {
@@ -92,14 +115,10 @@ unsigned __stdcall WorkerChannel::ThreadEntry(void* channel) {
 }
 
 void WorkerChannel::ThreadLoop() {
-    for (;;) {
-        WaitAtWorker();
-        if (toWorker.code == CodeStop) {
-            break;
-        }
-        if (handler != nullptr) {
-            handler->HandleCommand();
-        }
+    WaitAtWorker();
+    while (toWorker.code != CodeStop) {
+        const ChannelMailbox completion = handler->HandleCommand();
+        SendToHost(completion.code, completion.value);
     }
     // The stop is answered by the event alone; the host mailbox keeps what it held.
     SetEvent(hostEvent.get());

@@ -1,7 +1,11 @@
 // One worker thread and the two one-message mailboxes that join it to the
 // host's thread. The sides take turns: each writes its mailbox, then sets the
-// other side's event; each waits for its own event and resets it before reading.
-// There is no lock, no queue, no time-out and no polling.
+// other side's event; each waits for its own event and resets it before
+// reading. The worker never posts without waiting: every message it sends
+// signals the host's event and waits for its own in one step of the system's
+// (SignalObjectAndWait), so once the host has seen a worker's message the
+// worker runs none of Brennik's code until the host's next message. There is
+// no lock, no queue, no time-out and no polling.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +21,10 @@ struct ChannelMailbox {
 
 class CommandHandler {
   public:
-    // Runs on the worker thread for every message whose code is not CodeStop.
-    virtual void HandleCommand() = 0;
+    // Runs on the worker thread for every message whose code is not CodeStop,
+    // and answers the command's completion, which the channel sends to the
+    // host; the host's next message is the next command.
+    virtual ChannelMailbox HandleCommand() = 0;
 
   protected:
     ~CommandHandler() = default;
@@ -28,14 +34,19 @@ class WorkerChannel {
   public:
     // Host's thread.
     void Start(CommandHandler* commandHandler);
+    // The worker waits for a command: its thread ends and every handle is closed.
     void Stop();
     void PostToWorker(int32_t code, uint32_t value);
     void WaitAtHost();
     void SendToWorker(int32_t code, uint32_t value);
+    // Host's thread, at the plug-in's unload while the worker waits for a
+    // command: its thread is ended by the system itself (ExitThread, handed
+    // to it as an asynchronous call its wait runs), so that nothing of this
+    // module runs on it once the module is gone; the handles are closed now,
+    // the thread ends once the loader's lock is released.
+    void EndAtUnload();
 
-    // Worker thread.
-    void PostToHost(int32_t code, uint32_t value);
-    void WaitAtWorker();
+    // Worker thread: sends the message and waits for the host's next one.
     void SendToHost(int32_t code, uint32_t value);
 
     bool started() const { return threadHandle.valid(); }
@@ -55,4 +66,5 @@ class WorkerChannel {
   private:
     static unsigned __stdcall ThreadEntry(void* channel);
     void ThreadLoop();
+    void WaitAtWorker();
 };

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "parallel/lookahead_cache.h"
-#include "parallel/parallel_step.h"
+#include "parallel/worker_traffic.h"
 #include "proxy/proxy_state.h"
 #include "standin/child_report.h"
 #include "standin/frame_info.h"
@@ -25,12 +25,12 @@ using standin::ReportError;
 class CallOnCommand : public CommandHandler {
   public:
     explicit CallOnCommand(FrameWorker& worker) : worker_(worker) {}
-    void HandleCommand() override {
+    ChannelMailbox HandleCommand() override {
         ServiceCallRecord call{};
         call.offset = 20;
         call.words[0] = 1;
         worker_.CarryCall(call);
-        worker_.channel.PostToHost(CodeProcess, 0);
+        return {CodeProcess, 0};
     }
 
   private:
@@ -41,7 +41,7 @@ class CallOnCommand : public CommandHandler {
 class SendOnCommand : public CommandHandler {
   public:
     SendOnCommand(WorkerChannel& channel, int code) : channel_(channel), code_(code) {}
-    void HandleCommand() override { channel_.PostToHost(code_, 0); }
+    ChannelMailbox HandleCommand() override { return {code_, 0}; }
 
   private:
     WorkerChannel& channel_;
@@ -50,7 +50,7 @@ class SendOnCommand : public CommandHandler {
 
 class Idle : public CommandHandler {
   public:
-    void HandleCommand() override {}
+    ChannelMailbox HandleCommand() override { return {}; }
 };
 
 // Waits for the worker's next message; its arrival means nothing ended the process.
@@ -72,34 +72,26 @@ uintptr_t BRENNIK_CDECL NoThread(void*, unsigned, unsigned(__stdcall*)(void*), v
     return 0;
 }
 
-// A parallel step on the stand-in's frames whose workers all answer their
-// processing command with `code`.
-void RunStepWhoseWorkerSends(int code) {
+// A frame handed to a worker that answers its processing command with `code`,
+// and the host's thread taking that answer.
+void RunFrameWhoseWorkerSends(int code) {
     static standin::ServiceTable host;
     static FilterTable table{};
     table.HostServices = host.Table();
     Proxy.hostServices = host.Table();
     Proxy.callTable = &table;
     PlaceWorkers();
-    // Bodies that started: worker 0's the main body, the others copies whose
-    // init (none) succeeded; their channels' handlers stand in for them.
-    static FilterTable copyTables[MaxWorkerSlots] = {};
     WorkerSlots[0]->body.SetUpMainBody(nullptr);
-    for (int k = 1; k < WorkerCount; ++k) {
-        WorkerSlots[k]->body.TakeCopyTable(&copyTables[k], nullptr);
-        WorkerSlots[k]->body.RunInit();
-    }
-    for (int k = 0; k < WorkerCount; ++k) {
-        WorkerChannel& channel = WorkerSlots[k]->channel;
-        channel.Start(new SendOnCommand(channel, code));
-    }
+    WorkerChannel& channel = WorkerSlots[0]->channel;
+    channel.Start(new SendOnCommand(channel, code));
     const standin::ClipFormat clip;
+    PrepareBuffers(clip.MaxHeight, clip.LineBytes);
+    LookaheadSlot& slot = Lookahead.slots[0];
     static std::vector<uint8_t> image(static_cast<size_t>(clip.MaxHeight + 8) * clip.LineBytes);
-    static std::vector<uint8_t> work(image.size());
-    FrameProcInfo info = standin::MakeFrameInfo(clip, 0, image.data(), work.data());
-    PrepareBuffers(info.MaxHeight, info.LineBytes);
-    RunParallelStep(&table, &info, info);
-    standin::ReportLine("the step returned");
+    slot.info = standin::MakeFrameInfo(clip, 0, image.data(), image.data());
+    DispatchFrame(0, slot, &table, nullptr);
+    HandleNextMessage();
+    standin::ReportLine("the answer was taken");
 }
 
 void PatchOwn(const char* dll, const char* function, void* replacement) {
@@ -139,7 +131,7 @@ bool RunObjectStep(const ChildStep& step) {
         worker->channel.PostToWorker(step.Number(0), 0);
         AwaitWorker(worker->channel);
     } else if (key == "message") {
-        RunStepWhoseWorkerSends(step.Number(0));
+        RunFrameWhoseWorkerSends(step.Number(0));
     } else if (key == "closed-event") {
         auto* channel = new WorkerChannel();
         channel->Start(new Idle());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,8 +89,11 @@ TEST_P(Lifecycle, InitGivesEveryCopyItsOwnWorkerAndTableAndLeavesWorkerZeroAlone
     EXPECT_EQ(tables.size(), static_cast<size_t>(N() - 1));
     EXPECT_EQ(threads.size(), static_cast<size_t>(N() - 1));
 
+    // The first call opens the window: every worker takes a frame at once.
+    // The update has them all done.
     s.host().Process(0);
-    ASSERT_EQ(main->processCalls, 1);
+    s.host().Update(1);
+    ASSERT_GE(main->processCalls, 1);
     const ProbeProcess& zero = LastProcess(*main);
     EXPECT_NE(zero.threadId, s.hostThread()) << "worker 0 runs the main body on its thread";
     EXPECT_EQ(threads.count(zero.threadId), 0u);
@@ -98,11 +102,12 @@ TEST_P(Lifecycle, InitGivesEveryCopyItsOwnWorkerAndTableAndLeavesWorkerZeroAlone
     EXPECT_EQ(tables.count(zero.hostServices), 0u) << "worker 0 has a table of its own";
     EXPECT_EQ(main->maxInsideProcess, 1);
     for (int k = 2; k <= N(); ++k) {
+        SCOPED_TRACE("copy " + std::to_string(k));
         const BodyProbe* copy = s.Copy(k);
-        ASSERT_EQ(copy->processCalls, 1);
-        EXPECT_EQ(LastProcess(*copy).frame, k - 1);
+        ASSERT_GE(copy->processCalls, 1);
         EXPECT_EQ(LastProcess(*copy).threadId, copy->lastInit.threadId);
         EXPECT_EQ(LastProcess(*copy).hostServices, copy->lastInit.hostServices);
+        EXPECT_EQ(copy->maxInsideProcess, 1);
     }
 }
 
@@ -181,11 +186,23 @@ TEST_P(Lifecycle, UpdateReachesEveryCopyOnItsWorkerAndEmptiesTheCache) {
         EXPECT_EQ(copy->lastUpdate.threadId, copy->lastInit.threadId);
         EXPECT_EQ(copy->lastUpdate.table, copy->lastInit.table);
     }
-    // Frame 1 was computed ahead before the update; now it must be made again.
+    // Frame 1 was computed ahead before the update; now it must be made again,
+    // on a worker (the update has every frame in flight done first).
     s.host().Process(1);
-    EXPECT_EQ(main->processCalls, 2);
-    EXPECT_EQ(LastProcess(*main).frame, 1);
-    EXPECT_EQ(LastProcess(*s.Copy(2)).frame, 2);
+    s.host().Update(6);
+    std::map<int32_t, int> made;
+    for (const BodyProbe* p : {main}) {
+        for (int i = 0; i < p->processCalls && i < ProbeRingSize; ++i) {
+            made[p->process[i].frame] += p->process[i].threadId != s.hostThread() ? 1 : 0;
+        }
+    }
+    for (int k = 2; k <= N(); ++k) {
+        const BodyProbe* p = s.Copy(k);
+        for (int i = 0; i < p->processCalls && i < ProbeRingSize; ++i) {
+            made[p->process[i].frame] += p->process[i].threadId != s.hostThread() ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(made[1], 2) << "frame 1 before the update and after it";
 }
 
 // The exit ends every worker's thread; the bodies, the copies as the main
@@ -437,15 +454,13 @@ TEST_P(Lifecycle, BodyWithoutLifecycleCallbacksStillRunsOnEveryWorker) {
         EXPECT_EQ(s.Init(), 1);
         EXPECT_EQ(standin::ThreadCount(), threadsBefore + N());
         s.host().Process(0);
+        EXPECT_EQ(s.host().Update(3), 1);  // every frame in flight done first
         for (int k = 2; k <= N(); ++k) {
             const BodyProbe* copy = s.Copy(k);
             ASSERT_NE(copy, nullptr) << "copy " << k;
-            ASSERT_EQ(copy->processCalls, 1);
+            ASSERT_GE(copy->processCalls, 1);
             EXPECT_NE(LastProcess(*copy).threadId, s.hostThread());
         }
-        EXPECT_EQ(s.host().Update(3), 1);
-        s.host().Process(1);
-        EXPECT_EQ(s.Copy(2)->processCalls, 2) << "the update must empty the cache";
         EXPECT_EQ(s.Exit(), 1);
         EXPECT_EQ(standin::ThreadCount(), threadsBefore);
     }

@@ -1,10 +1,10 @@
 // The host may call the filter's update from inside any of its services. While
 // a processing call runs, such an update is answered 1 at once and held: on
-// the direct path the main body is in the middle of a frame, in a parallel
-// step every worker's body is busy. It reaches every body, once, as soon as
-// the hold ends (after the host's service returns on the direct path, after
-// the step's last completion in a parallel step), and the frames computed
-// ahead are dropped.
+// the direct path the main body is in the middle of a frame, while the window
+// runs the workers' bodies are busy. It reaches every body, once, as soon as
+// the hold ends (after the host's service returns on the direct path with no
+// worker busy, once the workers are done as the call ends), and the frames
+// computed ahead are dropped.
 #include <gtest/gtest.h>
 
 #include "base/service_table.h"
@@ -84,24 +84,25 @@ TEST_P(UpdateHold, UpdateInsideServiceOnTheDirectPathArrivesOnceTheServiceReturn
     ExpectEveryBodyUpdatedOnce(before);
 }
 
-// In a parallel step every worker's body calls 180, carried to the host's
-// thread, and the host sends the same update from inside each: it is held
-// until the step's last completion, then delivered once.
-TEST_P(UpdateHold, UpdateInsideServiceDuringAStepArrivesAfterTheStep) {
+// In the window every worker's body calls 180, carried to the host's thread,
+// and the host sends the same update from inside each: it is held until the
+// workers are done with their frames, as the call ends, then delivered once.
+TEST_P(UpdateHold, UpdateInsideServiceWhileTheWorkersRunArrivesOnceTheyAreDone) {
     session.table()->ValuesA[tarvex::ValueProcessServices] = tarvex::Service180;
     UpdateFromInside(Service180Offset);
     const int32_t before = BodyUpdateCalls();
     EXPECT_EQ(session.host().Process(0).result, 1);
-    ASSERT_EQ(nestedAnswers, std::vector<int32_t>(GetParam(), 1));
-    EXPECT_EQ(updatesSeenInside, std::vector<int32_t>(GetParam(), before))
-        << "no body is handed an update while the step's workers run";
+    ASSERT_GE(nestedAnswers.size(), static_cast<size_t>(GetParam())) << "a 180 of every worker";
+    EXPECT_EQ(nestedAnswers, std::vector<int32_t>(nestedAnswers.size(), 1));
+    EXPECT_EQ(updatesSeenInside, std::vector<int32_t>(nestedAnswers.size(), before))
+        << "no body is handed an update while the workers run";
     ExpectEveryBodyUpdatedOnce(before);
     ExpectNothingKeptAhead(0);
 }
 
-// The step's own fetches through the frame service: the host may send an
-// update from inside any of them; it too waits for the step's end.
-TEST_P(UpdateHold, UpdateInsideTheFrameServiceDuringAStepArrivesAfterTheStep) {
+// The window's own fetches through the frame service: the host may send an
+// update from inside any of them; it too waits for the workers.
+TEST_P(UpdateHold, UpdateInsideTheFrameServiceArrivesOnceTheWorkersAreDone) {
     UpdateFromInside(FrameServiceOffset);
     const int32_t before = BodyUpdateCalls();
     EXPECT_EQ(session.host().Process(0).result, 1);

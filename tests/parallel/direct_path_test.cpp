@@ -1,13 +1,19 @@
-// The frames the body runs on the host's own thread near the clip's end: the
-// main body runs there with the proxy table in place, and the frame service
-// writes the frame's size straight into the host's FrameProcInfo.
+// The frames the main body runs on the host's own thread, and the clip's end:
+// a call that does not move forward (a step back), and a clip of one frame,
+// run the main body there with the proxy table in place, the frame service
+// writing the frame's size straight into the host's FrameProcInfo; the last
+// frames of a clip played forward come from the workers, however few they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <set>
+#include <string>
 
 #include "base/service_table.h"
 #include "tests/fixture/case_catalog.h"
 #include "tests/fixture/case_player.h"
+#include "tests/fixture/expected_paths.h"
 #include "tests/fixture/same_as_body.h"
 
 namespace fixture {
@@ -17,28 +23,26 @@ using namespace tarvex;
 
 class DirectPath : public testing::TestWithParam<int> {};
 
-// Frames from which fewer than WorkerCount remain: the main body runs once,
-// on the host's thread, with the host's own table and the proxy table as
-// its services, and the host's table has its own services again after it.
-TEST_P(DirectPath, FramesNearTheEndRunTheBodyDirectly) {
+// The main body runs once, on the host's thread, with the host's own table
+// and the proxy table as its services, and the host's table has its own
+// services again after it.
+TEST_P(DirectPath, StepsBackAndAClipOfOneFrameRunTheBodyDirectly) {
     const int n = GetParam();
     const struct {
         const char* name;
         int32_t frameCount;
-        int32_t firstDirect;
-    } tails[] = {
-        {"EndOfTheClip", 10, 10 - (n - 1)},
-        {"FewerFramesThanWorkers", n - 1, 0},
-        {"ClipOfOneFrame", 1, 0},
-    };
-    for (const auto& tail : tails) {
-        SCOPED_TRACE(tail.name);
-        Case c = SmallCase(tail.name, tail.frameCount);
-        c.format = SmallClip(tail.frameCount);
-        for (int32_t f = tail.firstDirect; f < tail.frameCount; ++f) {
+    } clips[] = {{"StepsBack", 10}, {"ClipOfOneFrame", 1}};
+    for (const auto& clip : clips) {
+        SCOPED_TRACE(clip.name);
+        Case c = SmallCase(clip.name, clip.frameCount);
+        c.format = SmallClip(clip.frameCount);
+        for (int32_t f = clip.frameCount - 1; f >= 0; --f) {
             c.script.push_back(Process(f));
             c.overrides[f] = standin::FrameOverride{false, 30 + f % 7, 5 + f % 6};
         }
+        const std::vector<Path> paths = ExpectedPaths(c, n);
+        ASSERT_EQ(std::count(paths.begin(), paths.end(), Path::Direct),
+                  static_cast<std::ptrdiff_t>(paths.size()));
         const std::vector<Outcome> body = RunCase(BodyAlonePath(), c, 0);
 
         CasePlayer player(RigPlugin(n), c, n);
@@ -73,6 +77,33 @@ TEST_P(DirectPath, FramesNearTheEndRunTheBodyDirectly) {
         }
         EXPECT_EQ(session.CopyProcessCalls(), 0);
         ExpectSameAsBody(c, n, body, plugin);
+    }
+}
+
+// Where fewer frames than workers are left, those frames are computed at once
+// by as many workers as there are frames; no frame past the clip is asked for.
+TEST_P(DirectPath, TheClipsLastFramesComeFromTheWorkers) {
+    const int n = GetParam();
+    for (const int32_t frameCount : {2, n - 1, n, n + 1, 3 * n - 1}) {
+        if (frameCount < 2) {
+            continue;
+        }
+        SCOPED_TRACE(std::to_string(frameCount) + " frames");
+        Case c = SmallCase("LastFrames", frameCount);
+        AppendFrames(c, Frames(0, frameCount - 1));
+        const std::vector<Outcome> plugin = ExpectCaseHolds(c, n);
+        std::set<int> copies;
+        for (const Outcome& o : plugin) {
+            for (const BodyRun& run : o.bodyRuns) {
+                EXPECT_FALSE(run.onHostThread) << "frame " << run.frame;
+                EXPECT_LT(run.frame, frameCount);
+                copies.insert(run.body);
+            }
+            for (const int32_t f : o.fetched) {
+                EXPECT_LT(f, frameCount) << "a frame past the clip";
+            }
+        }
+        EXPECT_GT(copies.size(), 1u) << "only one worker computed the clip";
     }
 }
 

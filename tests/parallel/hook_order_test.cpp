@@ -1,6 +1,7 @@
-// Inside the processing hook, where the host's log alone cannot show it: the
-// frame-cache request is the first host call of every processing call, hits
-// included, and a body's count of zero or below asks for the step's frames only.
+// Inside the processing hook, where the host's log alone cannot show it: with
+// no worker's call waiting, the frame-cache request is the first host call of
+// a processing call, and a body's count of zero or below asks for the
+// workers' frames only.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,7 +11,6 @@
 #include "base/service_table.h"
 #include "parallel/lookahead_cache.h"
 #include "parallel/process_hook.h"
-#include "parallel/step_inputs.h"
 #include "proxy/frame_cache_request.h"
 #include "proxy/proxy_state.h"
 #include "proxy/proxy_table.h"
@@ -50,9 +50,9 @@ class HookOrder : public testing::Test {
   protected:
     // Everything the hook and the proxy's entries write, as it was before.
     fixture::RestoreGlobals globals{Plugin.saved, Proxy};
-    // The cache's entries hold blocks, which cannot be copied: their frames
-    // are emptied again instead.
-    ~HookOrder() override { ClearCachedFrames(); }
+    // The cache's slots hold blocks, which cannot be copied: the window is
+    // dropped again instead.
+    ~HookOrder() override { DropWindow(); }
     void SetUp() override {
         HostServices = &services;
         clip.Width = clip.MaxWidth = 16;
@@ -75,7 +75,7 @@ class HookOrder : public testing::Test {
         Seen = BodyView{};
     }
     void TearDown() override {
-        ClearCachedFrames();
+        DropWindow();
         Plugin.saved.process = nullptr;
         HostServices = nullptr;
     }
@@ -88,63 +88,35 @@ class HookOrder : public testing::Test {
     std::vector<uint8_t> work = std::vector<uint8_t>(16 * 64);
 };
 
-TEST_F(HookOrder, FrameCacheRequestIsTheFirstHostCallOfEveryCall) {
-    const struct {
-        const char* name;
-        int32_t frame;
-        bool cached;
-        std::vector<int> hostCalls;
-        int32_t result;
-    } cases[] = {
-        {"cache hit", 4, true, {CacheRequestOffset}, CachedResult},
-        {"direct path", 9, false, {CacheRequestOffset, FrameServiceOffset}, BodyResult},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        // As if no request had been made yet, so that this one reaches the host.
-        Proxy.hostFramesAsked = 0;
-        Proxy.bodyFramesAsked = 0;
-        ClearCachedFrames();
-        info.Frame = c.frame;
-        if (c.cached) {
-            LookaheadEntry& entry = EntryOfWorker(1);
-            entry.frame = c.frame;
-            entry.result = CachedResult;
-            entry.width = clip.Width;
-            entry.height = clip.Height;
-            ASSERT_TRUE(KeepStepInputs(table, info));
-        }
-        services.Log().Clear();
-        const int bodyCalls = Seen.calls;
+// No worker runs here, so the call runs its frame alone, on this thread.
+TEST_F(HookOrder, FrameCacheRequestIsTheFirstHostCallOfACall) {
+    Proxy.hostFramesAsked = 0;
+    Proxy.bodyFramesAsked = 0;
+    info.Frame = 9;
+    services.Log().Clear();
+    EXPECT_EQ(ProcessHook(&table, &info), BodyResult);
 
-        EXPECT_EQ(ProcessHook(&table, &info), c.result);
-
-        const std::vector<standin::ServiceCall> calls = services.Log().Snapshot();
-        std::vector<int> offsets;
-        for (const standin::ServiceCall& call : calls) {
-            offsets.push_back(call.offset);
-        }
-        EXPECT_EQ(offsets, c.hostCalls);
-        ASSERT_FALSE(calls.empty());
-        const std::vector<uint32_t> request = {Word(&table), static_cast<uint32_t>(clip.MaxWidth),
-                                               static_cast<uint32_t>(clip.MaxHeight),
-                                               static_cast<uint32_t>(WorkerCount + 4), 0};
-        EXPECT_EQ(calls[0].args, request);
-        EXPECT_EQ(table.HostServices, services.Table());
-        EXPECT_FALSE(HeldUpdates.Holding());
-        if (c.cached) {
-            EXPECT_EQ(Seen.calls, bodyCalls);
-        } else {
-            ASSERT_EQ(Seen.calls, bodyCalls + 1);
-            EXPECT_EQ(Seen.hostCallsBefore, c.hostCalls.size());
-            EXPECT_EQ(Seen.services, ProxyServiceTableAddress());
-            EXPECT_TRUE(Seen.updatesHeld);
-        }
+    const std::vector<standin::ServiceCall> calls = services.Log().Snapshot();
+    std::vector<int> offsets;
+    for (const standin::ServiceCall& call : calls) {
+        offsets.push_back(call.offset);
     }
+    EXPECT_EQ(offsets, (std::vector<int>{CacheRequestOffset, FrameServiceOffset}));
+    ASSERT_FALSE(calls.empty());
+    const std::vector<uint32_t> request = {Word(&table), static_cast<uint32_t>(clip.MaxWidth),
+                                           static_cast<uint32_t>(clip.MaxHeight),
+                                           static_cast<uint32_t>(WorkerCount + 4), 0};
+    EXPECT_EQ(calls[0].args, request);
+    EXPECT_EQ(table.HostServices, services.Table());
+    EXPECT_FALSE(HeldUpdates.Holding());
+    ASSERT_EQ(Seen.calls, 1);
+    EXPECT_EQ(Seen.hostCallsBefore, offsets.size());
+    EXPECT_EQ(Seen.services, ProxyServiceTableAddress());
+    EXPECT_TRUE(Seen.updatesHeld);
 }
 
-// The host keeps the step's frames and, for every body at once, the most any
-// body asked for: a count of zero or below asks for the step's frames alone,
+// The host keeps a frame for every worker and, for every body at once, the most
+// any body asked for: a count of zero or below asks for the workers' frames alone,
 // and a count too large for the sum asks for all the host can count.
 TEST_F(HookOrder, ABodysCountAsksTheHostForEveryBodyAtOnce) {
     Proxy.hostFramesAsked = 0;

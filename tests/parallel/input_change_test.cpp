@@ -1,7 +1,9 @@
 // Changes the host makes between processing calls without an update call:
 // a frame computed ahead is served only while everything its body could see
 // is as it was, and a call for the frame just asked for is computed again.
-// After each change every call answers as the body alone does.
+// After each change every call answers as the body alone does, and frame 1,
+// which the window computes ahead with the first call, is computed again on
+// a worker where the change is one its body can see, and only there.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -19,7 +21,9 @@ struct ChangeCase {
     const char* name;
     // The actions between the step for frame 0 and the calls for frames 1 on.
     std::vector<Action> (*change)(const Case& c);
-    Path after;  // the path of the first call after them, for frame 1
+    // How the first call after them, for frame 1, is answered: from the
+    // frame computed ahead, or computed again on a worker, or directly.
+    enum class After { Kept, Again, Direct } after;
     bool dataBlockFlag = true;
     // The actions come before the step instead, which makes the change while
     // it runs.
@@ -39,7 +43,8 @@ standin::ClipFormat Changed(const Case& c, void (*edit)(standin::ClipFormat&)) {
 
 const ChangeCase ChangeCases[] = {
     {"NothingChanged",
-     [](const Case&) { return std::vector<Action>{SetValueA(tarvex::ValueTint, 7)}; }, Path::Hit},
+     [](const Case&) { return std::vector<Action>{SetValueA(tarvex::ValueTint, 7)}; },
+     ChangeCase::After::Kept},
     {"SizeSameRowLength",
      [](const Case& c) {
          return std::vector<Action>{Format(Changed(c, [](standin::ClipFormat& f) {
@@ -47,50 +52,51 @@ const ChangeCase ChangeCases[] = {
              f.Height = 7;
          }))};
      },
-     Path::Step},
+     ChangeCase::After::Again},
     {"MaxWidth",
      [](const Case& c) {
          return std::vector<Action>{
              Format(Changed(c, [](standin::ClipFormat& f) { f.MaxWidth = 25; }))};
      },
-     Path::Step},
+     ChangeCase::After::Again},
     {"MaxHeight",
      [](const Case& c) {
          return std::vector<Action>{
              Format(Changed(c, [](standin::ClipFormat& f) { f.MaxHeight = 9; }))};
      },
-     Path::Step},
+     ChangeCase::After::Again},
     {"FrameCount",
      [](const Case& c) {
          return std::vector<Action>{
              Format(Changed(c, [](standin::ClipFormat& f) { f.FrameCount += 3; }))};
      },
-     Path::Step},
+     ChangeCase::After::Again},
     {"HostHandle",
      [](const Case& c) {
          return std::vector<Action>{
              Format(Changed(c, [](standin::ClipFormat& f) { f.HostHandle += 1; }))};
      },
-     Path::Step},
+     ChangeCase::After::Again},
     {"ValueOfArrayA",
-     [](const Case&) { return std::vector<Action>{SetValueA(tarvex::ValueTint, 8)}; }, Path::Step},
+     [](const Case&) { return std::vector<Action>{SetValueA(tarvex::ValueTint, 8)}; },
+     ChangeCase::After::Again},
     {"ValueOfArrayB", [](const Case&) { return std::vector<Action>{SetValueB(3, 77)}; },
-     Path::Step},
+     ChangeCase::After::Again},
     {"BlockByteWithFlag", [](const Case&) { return std::vector<Action>{SetBlockByte(5, 0xA5)}; },
-     Path::Step},
+     ChangeCase::After::Again},
     // Without the flag no body sees the host's block: nothing to compute again.
     {"BlockByteWithoutFlag", [](const Case&) { return std::vector<Action>{SetBlockByte(5, 0xA5)}; },
-     Path::Hit, false},
+     ChangeCase::After::Kept, false},
     // A byte of FrameProcInfo that no field names, which the body reads.
     {"OpaqueByte", [](const Case&) { return std::vector<Action>{SetOpaqueByte(40, 0x5A)}; },
-     Path::Step},
+     ChangeCase::After::Again},
     // The host shows frame 1, the clip is edited, the host asks for frame 1
     // again: computed alone from the new source, and so are the frames after it.
     {"SourceEditBeforeRepeatedCall",
      [](const Case&) {
          return std::vector<Action>{Process(1), EditClip()};
      },
-     Path::Direct},
+     ChangeCase::After::Direct},
     // The host changes a value from inside a service a body calls during the
     // step: the frames ahead were computed, in part, with the value the step
     // began with, so the next call, which sees the new one, is not served
@@ -101,7 +107,7 @@ const ChangeCase ChangeCases[] = {
              SetValueA(tarvex::ValueProcessServices, static_cast<int32_t>(tarvex::Service180)),
              SetValueAFromService180(tarvex::ValueSizePerFrame, 1)};
      },
-     Path::Step, true, true},
+     ChangeCase::After::Again, true, true},
     // The same with a value every frame shows, frame 0 too: as the body alone,
     // whose frame 0 sees it after the service that changed it, worker 0 must
     // compute with the value as the host's answer left it.
@@ -111,7 +117,7 @@ const ChangeCase ChangeCases[] = {
              SetValueA(tarvex::ValueProcessServices, static_cast<int32_t>(tarvex::Service180)),
              SetValueAFromService180(tarvex::ValueTint, 9)};
      },
-     Path::Step, true, true},
+     ChangeCase::After::Again, true, true},
 };
 
 Case ChangeCaseFor(const ChangeCase& change, int n) {
@@ -143,9 +149,22 @@ TEST_P(InputChange, FramesAfterTheChangeAsTheBodyAlone) {
         first += a.kind == Action::Kind::Process ? 1 : 0;
     }
     ASSERT_GT(paths.size(), first);
-    ASSERT_EQ(paths[0], Path::Step);
-    ASSERT_EQ(paths[first], change.after) << "the call for frame 1 after the change";
-    ExpectCaseHolds(c, workers);
+    ASSERT_EQ(paths[0], Path::Window);
+    ASSERT_EQ(paths[first], change.after == ChangeCase::After::Direct ? Path::Direct : Path::Window)
+        << "the call for frame 1 after the change";
+    const std::vector<Outcome> plugin = ExpectCaseHolds(c, workers);
+    // The frame computed ahead is used or made again; once made again it is
+    // not made a third time before the host asks for it.
+    if (change.after != ChangeCase::After::Direct && plugin.size() > first) {
+        int madeOnWorkers = 0;
+        for (size_t i = 0; i <= first; ++i) {
+            for (const BodyRun& run : plugin[i].bodyRuns) {
+                madeOnWorkers += run.frame == 1 && !run.onHostThread ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(madeOnWorkers, change.after == ChangeCase::After::Kept ? 1 : 2)
+            << "frame 1 made on the workers up to the call for it";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, InputChange,

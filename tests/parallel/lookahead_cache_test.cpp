@@ -1,4 +1,5 @@
-// The look-ahead cache: lookup, clearing and the once-only sizing of its blocks.
+// The look-ahead cache: finding a frame of the window, freeing and dropping
+// its slots, and the once-only sizing of their blocks.
 #include "parallel/lookahead_cache.h"
 
 #include <gtest/gtest.h>
@@ -8,107 +9,115 @@
 
 namespace {
 
+using State = LookaheadSlot::State;
+
 class LookaheadCacheTest : public testing::Test {
   protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset() {
-        for (LookaheadEntry& entry : Lookahead.entries) {
-            entry.frame = -1;
-            entry.front.Reserve(0);
-            entry.back.Reserve(0);
+        for (LookaheadSlot& slot : Lookahead.slots) {
+            slot.state = State::Free;
+            slot.frame = -1;
+            slot.dropped = false;
+            slot.front.Reserve(0);
+            slot.back.Reserve(0);
         }
         Lookahead.blocksPending = true;
+        Lookahead.open = false;
+    }
+    static LookaheadSlot& Slot(int i) { return Lookahead.slots[i]; }
+    static void Hold(int i, int32_t frame, State state) {
+        Slot(i).frame = frame;
+        Slot(i).state = state;
     }
 };
 
-TEST_F(LookaheadCacheTest, EachWorkersFrameIsFoundInItsOwnEntry) {
-    for (int k = 1; k < WorkerCount; ++k) {
-        EntryOfWorker(k).frame = 100 + k;
+TEST(WindowFrames, EveryBuildHasRoomForItsWindow) {
+    EXPECT_EQ(WindowFramesFor(2), 3);
+    EXPECT_EQ(WindowFramesFor(8), 12);
+    EXPECT_EQ(UsedSlots, WindowFramesFor(WorkerCount));
+    EXPECT_LE(UsedSlots, LookaheadSlots);
+}
+
+TEST_F(LookaheadCacheTest, FindsComputingAndReadyFramesButNoDroppedOne) {
+    Hold(0, 7, State::Computing);
+    Hold(1, 8, State::Ready);
+    Hold(2, 9, State::Computing);
+    Slot(2).dropped = true;
+    EXPECT_EQ(FindFrame(7), &Slot(0));
+    EXPECT_EQ(FindFrame(8), &Slot(1));
+    EXPECT_EQ(FindFrame(9), nullptr) << "dropped";
+    EXPECT_EQ(FindFrame(-1), nullptr) << "a free slot holds no frame";
+    EXPECT_EQ(FreeSlot(), UsedSlots > 3 ? &Slot(3) : nullptr);
+}
+
+TEST_F(LookaheadCacheTest, UnusedSlotsAreNeverSearchedNorHandedOut) {
+    for (int i = 0; i < UsedSlots; ++i) {
+        Hold(i, 100 + i, State::Ready);
     }
-    for (int k = 1; k < WorkerCount; ++k) {
-        EXPECT_EQ(FindCachedFrame(100 + k), &EntryOfWorker(k));
+    for (int i = UsedSlots; i < LookaheadSlots; ++i) {
+        Hold(i, 42, State::Free);
     }
-    EXPECT_EQ(FindCachedFrame(99), nullptr);
-}
-
-TEST_F(LookaheadCacheTest, UnusedEntriesAreNeverSearched) {
-    for (int e = WorkerCount - 1; e < LookaheadSlots; ++e) {
-        Lookahead.entries[e].frame = 42;
+    if (UsedSlots < LookaheadSlots) {
+        Hold(UsedSlots, 42, State::Ready);
     }
-    EXPECT_EQ(FindCachedFrame(42), nullptr);
+    EXPECT_EQ(FindFrame(42), nullptr);
+    EXPECT_EQ(FreeSlot(), nullptr);
 }
 
-TEST_F(LookaheadCacheTest, AnEmptyEntryMatchesNoFrame) {
-    EXPECT_EQ(FindCachedFrame(-1), nullptr);
-}
-
-#if BRENNIK_WORKER_COUNT >= 3  // needs two look-ahead entries
-TEST_F(LookaheadCacheTest, FirstEqualEntryWins) {
-    EntryOfWorker(1).frame = 7;
-    EntryOfWorker(2).frame = 7;
-    EXPECT_EQ(FindCachedFrame(7), &EntryOfWorker(1));
-}
-#endif
-
-TEST_F(LookaheadCacheTest, ClearingEmptiesFrameNumbersOnly) {
+TEST_F(LookaheadCacheTest, DroppingFreesReadyFramesAndMarksThoseInFlight) {
     PrepareBuffers(10, 64);
-    for (int k = 1; k < WorkerCount; ++k) {
-        LookaheadEntry& entry = EntryOfWorker(k);
-        entry.frame = k;
-        entry.width = 11 + k;
-        entry.height = 21 + k;
-    }
-    uint8_t* const block = EntryOfWorker(1).front.get();
-    const bool unusedEntry = WorkerCount - 1 < LookaheadSlots;
-    if (unusedEntry) {
-        Lookahead.entries[LookaheadSlots - 1].frame = 5;  // outside the used entries: left alone
-    }
-    ClearCachedFrames();
-    for (int k = 1; k < WorkerCount; ++k) {
-        const LookaheadEntry& entry = EntryOfWorker(k);
-        EXPECT_TRUE(entry.Empty());
-        EXPECT_EQ(entry.width, 11 + k);
-        EXPECT_EQ(entry.height, 21 + k);
-    }
-    EXPECT_EQ(EntryOfWorker(1).front.get(), block);
-    if (unusedEntry) {
-        EXPECT_EQ(Lookahead.entries[LookaheadSlots - 1].frame, 5);
-    }
+    uint8_t* const block = Slot(0).front.get();
+    Hold(0, 3, State::Ready);
+    Hold(1, 4, State::Computing);
+    Hold(2, 5, State::Ready);
+    Lookahead.open = true;
+    DropFramesBefore(5);
+    EXPECT_EQ(Slot(0).state, State::Free);
+    EXPECT_EQ(Slot(1).state, State::Computing) << "its worker still writes its blocks";
+    EXPECT_TRUE(Slot(1).dropped);
+    EXPECT_EQ(Slot(2).state, State::Ready);
+    EXPECT_TRUE(Lookahead.open);
+    DropWindow();
+    EXPECT_FALSE(Lookahead.open);
+    EXPECT_EQ(Slot(2).state, State::Free);
+    EXPECT_EQ(Slot(2).frame, -1);
+    EXPECT_EQ(Slot(0).front.get(), block) << "the blocks stay";
 }
 
 TEST_F(LookaheadCacheTest, PrepareSizesEveryUsedPairOnceAndOnlyOnce) {
     PrepareBuffers(100, 256);
     EXPECT_FALSE(Lookahead.blocksPending);
     const uint32_t expected = (100 + 8) * 256;
-    for (int e = 0; e < LookaheadSlots; ++e) {
-        const bool used = e < WorkerCount - 1;
-        EXPECT_EQ(Lookahead.entries[e].front.size(), used ? expected : 0u) << "entry " << e;
-        EXPECT_EQ(Lookahead.entries[e].back.size(), used ? expected : 0u) << "entry " << e;
-        EXPECT_EQ(Lookahead.entries[e].front.valid(), used);
+    for (int i = 0; i < LookaheadSlots; ++i) {
+        const bool used = i < UsedSlots;
+        EXPECT_EQ(Slot(i).front.size(), used ? expected : 0u) << "slot " << i;
+        EXPECT_EQ(Slot(i).back.size(), used ? expected : 0u) << "slot " << i;
+        EXPECT_EQ(Slot(i).front.valid(), used);
     }
-    uint8_t* const first = EntryOfWorker(1).front.get();
+    uint8_t* const first = Slot(0).front.get();
     first[0] = 0x5A;
     PrepareBuffers(2000, 8000);  // a later call changes nothing
-    EXPECT_EQ(EntryOfWorker(1).front.get(), first);
-    EXPECT_EQ(EntryOfWorker(1).front.size(), expected);
+    EXPECT_EQ(Slot(0).front.get(), first);
+    EXPECT_EQ(Slot(0).front.size(), expected);
     EXPECT_EQ(first[0], 0x5A);
 }
 
 // Either block of any used pair missing leaves the cache without blocks, as
 // when a commit fails for one block and not the other.
-TEST_F(LookaheadCacheTest, EveryPairHeldOnlyWithBothBlocksOfEveryUsedEntry) {
+TEST_F(LookaheadCacheTest, EveryPairHeldOnlyWithBothBlocksOfEveryUsedSlot) {
     EXPECT_FALSE(EveryPairHeld());
     PrepareBuffers(8, 64);
     EXPECT_TRUE(EveryPairHeld());
-    for (int k = 1; k < WorkerCount; ++k) {
+    for (int i = 0; i < UsedSlots; ++i) {
         for (bool front : {true, false}) {
-            SCOPED_TRACE(std::string(front ? "front" : "back") + " block of worker " +
-                         std::to_string(k));
-            LookaheadEntry& entry = EntryOfWorker(k);
-            (front ? entry.front : entry.back).Reserve(0);
+            SCOPED_TRACE(std::string(front ? "front" : "back") + " block of slot " +
+                         std::to_string(i));
+            PageBuffer& block = front ? Slot(i).front : Slot(i).back;
+            block.Reserve(0);
             EXPECT_FALSE(EveryPairHeld());
-            (front ? entry.front : entry.back).Reserve(BlockBytesFor(8, 64));
+            block.Reserve(BlockBytesFor(8, 64));
             EXPECT_TRUE(EveryPairHeld());
         }
     }
@@ -117,9 +126,9 @@ TEST_F(LookaheadCacheTest, EveryPairHeldOnlyWithBothBlocksOfEveryUsedEntry) {
 TEST_F(LookaheadCacheTest, SizeOfZeroLeavesEveryPairEmptyAndStillClearsPending) {
     PrepareBuffers(-8, 256);
     EXPECT_FALSE(Lookahead.blocksPending);
-    for (int k = 1; k < WorkerCount; ++k) {
-        EXPECT_EQ(EntryOfWorker(k).front.get(), nullptr);
-        EXPECT_EQ(EntryOfWorker(k).back.size(), 0u);
+    for (int i = 0; i < UsedSlots; ++i) {
+        EXPECT_EQ(Slot(i).front.get(), nullptr);
+        EXPECT_EQ(Slot(i).back.size(), 0u);
     }
 }
 

@@ -170,10 +170,10 @@ struct FaultCase {
 
 const FaultCase FaultCases[] = {
     {TallerFrameAhead, Path::Fallback},
-    {TallestFrameThatFits, Path::Step},
+    {TallestFrameThatFits, Path::Window},
     {WiderRowsLater, Path::Fallback},
-    {ShorterRowsLater, Path::Step},
-    {NarrowerRowsLater, Path::Step},
+    {ShorterRowsLater, Path::Window},
+    {NarrowerRowsLater, Path::Window},
     {TallerClipLater, Path::Fallback},
     {BlocksCannotBeCommitted, Path::Direct, true},
     {BlockSizeBeyond32Bits, Path::Direct, true},

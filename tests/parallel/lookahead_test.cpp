@@ -1,11 +1,13 @@
-// Frames computed ahead: served from the cache without the host or a body,
-// and the blocks they live in given back when the plug-in goes.
+// Frames computed ahead: served from the window as the body left them, and
+// the blocks they live in given back when the plug-in goes.
 #include <gtest/gtest.h>
 
 #include "standin/process_stats.h"
 #include "testbody/tarvex_controls.h"
+#include "tests/fixture/case_catalog.h"
 #include "tests/fixture/case_script.h"
 #include "tests/fixture/clip.h"
+#include "tests/fixture/expected_paths.h"
 #include "tests/fixture/same_as_body.h"
 #include "tests/fixture/session.h"
 #include "tests/fixture/worker_counts.h"
@@ -17,43 +19,29 @@ using namespace tarvex;
 
 class Lookahead : public testing::TestWithParam<int> {};
 
-TEST_P(Lookahead, FramesAfterAStepAreServedFromTheCacheInAnyOrder) {
+// Sizes of their own for the frames computed ahead, so that a frame served
+// from the window shows where its size came from; a body result of each
+// frame's own, which the window answers as the body did. A frame asked for
+// twice in a row is computed again, alone (the host's source may have
+// changed), and so is a step back; the window starts again moving forward.
+TEST_P(Lookahead, FramesComputedAheadKeepTheirSizeAndResult) {
     const int n = GetParam();
-    // Sizes of their own for the frames computed ahead, so that a hit shows
-    // where its size came from; a body result of each frame's own, which a
-    // hit answers as the body did.
     Case c;
-    c.name = "FramesAfterAStep";
+    c.name = "FramesComputedAhead";
     c.format = SmallClip();
     c.valuesA = {{ValueResultMode, ResultFramePlus}, {ValueResult, 0x40}};
-    for (int32_t f = 1; f < n; ++f) {
-        c.overrides[f] = standin::FrameOverride{false, 40 - 3 * f, 12 - f};
+    for (int32_t f = 1; f < 2 * n; ++f) {
+        c.overrides[f] = standin::FrameOverride{false, 40 - 3 * (f % 8), 12 - f % 9};
     }
-    c.script.push_back(Process(0));
-    std::vector<int32_t> hits;
-    for (int32_t f = n - 1; f >= 1; --f) {
-        hits.push_back(f);
-    }
-    if (n > 2) {
-        hits.push_back(n - 1);  // a hit leaves its entry in place
-    }
-    AppendFrames(c, hits);
-    // A frame asked for twice in a row is computed again (the host's source
-    // may have changed); the requested frame is not kept, nor the one after
-    // the step.
-    const std::vector<int32_t> computed = {hits.back(), 0, n};
-    AppendFrames(c, computed);
-
+    AppendFrames(c, Frames(0, n));
+    AppendFrames(c, {n, 1, 2, 3});
+    const std::vector<Path> paths = ExpectedPaths(c, n);
     const std::vector<Outcome> got = ExpectCaseHolds(c, n);
-    ASSERT_EQ(got.size(), 1 + hits.size() + computed.size());
-    for (size_t i = 1; i <= hits.size(); ++i) {
+    ASSERT_EQ(got.size(), paths.size());
+    for (size_t i = 0; i < got.size(); ++i) {
         SCOPED_TRACE(got[i].frame);
-        EXPECT_EQ(got[i].hostCalls, 0u);
-        EXPECT_TRUE(got[i].bodyRuns.empty());
-    }
-    for (size_t i = 1 + hits.size(); i < got.size(); ++i) {
-        SCOPED_TRACE(got[i].frame);
-        EXPECT_GT(got[i].frameServices, 0u);
+        EXPECT_EQ(paths[i], i <= static_cast<size_t>(n) || i >= got.size() - 2 ? Path::Window
+                                                                               : Path::Direct);
     }
 }
 
@@ -78,7 +66,7 @@ TEST_P(Lookahead, BlocksAreGivenBackWhenThePluginIsUnloaded) {
             const ptrdiff_t loaded = static_cast<ptrdiff_t>(standin::CommittedPrivateBytes());
             session.host().RunClip(standin::MakeOrder(standin::Order::Sequential, 2 * n));
             EXPECT_GT(session.CopyProcessCalls(), 0);
-            // The host's two buffers and the plug-in's 2 x (n - 1) blocks.
+            // The host's two buffers and the plug-in's two blocks per slot of its window.
             const ptrdiff_t running = static_cast<ptrdiff_t>(standin::CommittedPrivateBytes());
             EXPECT_GE(running - loaded, 2 * n * blockBytes);
             EXPECT_TRUE(session.Exit().has_value());

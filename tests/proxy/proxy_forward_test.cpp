@@ -64,10 +64,11 @@ TEST_P(ProxyTable, IsBrenniksOwnTableOnlyWhileTheCallRuns) {
     }
 }
 
-// Every entry reads the host's table afresh at every call: after a processing
-// call under another host's table, the entries reach that one; after the next
-// under the host's own, they reach the host's own again. The workers' direct
-// entries (128 and 144, called by every worker's body in a step) too.
+// Every entry reads the host's table afresh at every call: after processing
+// calls under another host's table, the entries reach that one; after the
+// next under the host's own, they reach the host's own again. The workers'
+// direct entries (128 and 144, which every worker's body calls) too: the
+// frames the workers compute ahead, until an update has them all done.
 TEST_P(ProxyTable, EveryEntryPassesItsWordsAndTheHostsAnswer) {
     standin::Host& host = session.host();
     standin::ServiceTable other;
@@ -83,14 +84,20 @@ TEST_P(ProxyTable, EveryEntryPassesItsWordsAndTheHostsAnswer) {
     for (int round = 0; round < 2; ++round) {
         standin::ServiceTable& services = rounds[round].services;
         SCOPED_TRACE(rounds[round].name);
+        standin::ServiceTable& elsewhere = rounds[1 - round].services;
         session.table()->HostServices = services.Table();
-        host.Process(0);  // back to the start: run alone
         size_t mark = services.Log().Size();
-        host.Process(1);  // forward: a step, in which every worker's body calls 128 and 144
-        const std::vector<standin::ServiceCall> step = CallsSince(services.Log(), mark);
-        EXPECT_EQ(CountOffset(step, 128), static_cast<size_t>(GetParam()));
-        EXPECT_EQ(CountOffset(step, 144), static_cast<size_t>(GetParam()));
-        host.Process(lastFrame);  // and the entries below answer through this table
+        const size_t markElsewhere = elsewhere.Log().Size();
+        for (int32_t f = 0; f < GetParam(); ++f) {
+            host.Process(f);  // forward: the workers compute these and the frames after them
+        }
+        host.Update(0);  // every worker is done with its frame before the update
+        const std::vector<standin::ServiceCall> computed = CallsSince(services.Log(), mark);
+        EXPECT_GE(CountOffset(computed, 128), static_cast<size_t>(GetParam()));
+        EXPECT_EQ(CountOffset(computed, 128), CountOffset(computed, 144));
+        EXPECT_EQ(CountOffset(CallsSince(elsewhere.Log(), markElsewhere), 128), 0u);
+        host.Process(lastFrame);  // and the entries below answer through this table,
+        host.Update(0);           // once no frame computed ahead calls anything more
 
         for (const standin::ServiceSignature& sig : standin::ServiceSignatures) {
             if (sig.offset != AnyWordsOffset) {

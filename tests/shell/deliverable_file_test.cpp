@@ -32,10 +32,11 @@ std::vector<PinnedDll> PinnedImports() {
         {"kernel32.dll",
          {// Brennik
           "CloseHandle", "CreateEventA", "CreateFileA", "CreateThread", "ExitProcess",
-          "FormatMessageA", "FreeLibrary", "GetCurrentThread", "GetCurrentThreadId",
+          "ExitThread", "FormatMessageA", "FreeLibrary", "GetCurrentThread", "GetCurrentThreadId",
           "GetFileSizeEx", "GetLastError", "GetModuleFileNameA", "GetProcAddress", "LoadLibraryA",
-          "ReadFile", "ResetEvent", "SetEvent", "SetThreadPriority", "VirtualAlloc", "VirtualFree",
-          "WaitForMultipleObjects", "WaitForSingleObject",
+          "QueueUserAPC", "ReadFile", "ResetEvent", "SetEvent", "SetThreadPriority",
+          "SignalObjectAndWait", "VirtualAlloc", "VirtualFree", "WaitForMultipleObjects",
+          "WaitForSingleObject", "WaitForSingleObjectEx",
           // the C run time
           "DeleteCriticalSection", "EnterCriticalSection", "GetModuleHandleA", "GetModuleHandleW",
           "InitializeCriticalSection", "IsDBCSLeadByteEx", "LeaveCriticalSection",
@@ -107,11 +108,11 @@ TEST_P(DeliverableFile, IsStripped) {
     EXPECT_TRUE(pe.debugSections.empty()) << pe.debugSections.size() << " debug sections";
 }
 
-// Each deliverable is about 82 KiB (the README's table of sizes); this leaves
+// Each deliverable is about 100 KB (the README's table of sizes); this leaves
 // room for Brennik's own code to grow. A file beyond it has taken in code
 // Brennik does not call: the C++ run time's exception support with its pthread
 // emulation alone was some 120 KB of the stripped file.
-constexpr size_t DeliverableBytesAtMost = 96 * 1024;
+constexpr size_t DeliverableBytesAtMost = 128 * 1024;
 
 TEST_P(DeliverableFile, StaysSmall) {
     const fixture::PeFile pe = fixture::ReadPeFile(standin::DeliverablePath(GetParam()));

@@ -43,8 +43,14 @@ class BodyValues : public testing::TestWithParam<int> {
   protected:
     int N() const { return GetParam(); }
     FilterTable& Host() { return *s.host().Table(); }
-    // The first frame of the next parallel step: nothing of it is cached.
-    int32_t NextStep() { return step_++ * N(); }
+    // A call for the next group of N frames, which every worker's body
+    // computes a frame of; and an update that has them all done (the
+    // workers go on computing ahead after the call) before the probes are
+    // read.
+    void ProcessAndSettle() {
+        s.host().Process(step_++ * N());
+        s.host().Update(0);
+    }
 
     // Two steps of the build, and more.
     Session s{GetParam(), fixture::ClipSetup{fixture::SmallClip(2 * GetParam() + 2)}};
@@ -60,7 +66,7 @@ TEST_P(BodyValues, AreRefreshedBeforeEveryProcessingAndUpdateCall) {
         Host().ValuesA[ValueTint] = tint;
         Host().ValuesB[1] = tint * 2;
         WriteHead(Host().DataBlock, Pattern(seed));
-        s.host().Process(NextStep());
+        ProcessAndSettle();
         EXPECT_EQ(HeadOf(LastProcess(*s.Main())), Pattern(seed));
         for (int k = 2; k <= N(); ++k) {
             const ProbeProcess& r = LastProcess(*s.Copy(k));
@@ -83,10 +89,10 @@ TEST_P(BodyValues, AreRefreshedBeforeEveryProcessingAndUpdateCall) {
 TEST_P(BodyValues, BlockIsNotCopiedWithoutItsFlag) {
     s.Init();
     WriteHead(Host().DataBlock, Pattern(0x30));
-    s.host().Process(NextStep());
+    ProcessAndSettle();
     Host().Flags &= ~FlagDataBlock;
     WriteHead(Host().DataBlock, Pattern(0x60));
-    s.host().Process(NextStep());
+    ProcessAndSettle();
     // Worker 0 works in the host's own block; the copies keep theirs.
     EXPECT_EQ(HeadOf(LastProcess(*s.Main())), Pattern(0x60));
     for (int k = 2; k <= N(); ++k) {
@@ -99,12 +105,12 @@ TEST_P(BodyValues, BlockIsNotCopiedWithoutItsFlag) {
 TEST_P(BodyValues, CountOfZeroCopiesNothingButStillNamesTheStore) {
     s.Init();
     Host().ValuesA[ValueTint] = 5;
-    s.host().Process(NextStep());
+    ProcessAndSettle();
     Host().ValueCountA = 0;
     Host().ValueCountB = 0;
     Host().ValuesA[ValueTint] = 6;
     Host().ValuesA[ValueUpdateResult] = 0x55;
-    s.host().Process(NextStep());
+    ProcessAndSettle();
     s.host().Update(1);
     EXPECT_EQ(LastProcess(*s.Main()).valueCountA, 0);
     for (int k = 2; k <= N(); ++k) {
@@ -131,7 +137,7 @@ TEST_P(BodyValues, HundredValuesFitTheStores) {
     Host().ValueCountA = 100;
     Host().ValueCountB = 100;
     s.Init();
-    s.host().Process(NextStep());
+    ProcessAndSettle();
     s.host().Update(1);
     for (int k = 2; k <= N(); ++k) {
         const BodyProbe* copy = s.Copy(k);

@@ -241,7 +241,7 @@ TEST(CoreFatal, WorkerFaultsEndTheProcess) {
         int code;
     };
     const std::vector<Case> cases = {
-        {"command=1", FatalCommandIsRequest}, {"command=5", FatalUnknownCommand},
+        {"command=1", FatalCommandIsRequest}, {"command=5", FatalCommandIsRequest},
         {"command=6", FatalUnknownCommand},   {"command=7", FatalUnknownCommand},
         {"command=8", FatalUnknownCommand},   {"command=9", FatalUnknownCommand},
         {"command=99", FatalUnknownCommand},  {"command=-1", FatalUnknownCommand},

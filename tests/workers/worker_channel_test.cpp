@@ -13,7 +13,7 @@ namespace {
 class EchoHandler : public CommandHandler {
   public:
     explicit EchoHandler(WorkerChannel& channel) : channel_(channel) {}
-    void HandleCommand() override {
+    ChannelMailbox HandleCommand() override {
         ++calls;
         thread = GetCurrentThreadId();
         priority = GetThreadPriority(GetCurrentThread());
@@ -23,7 +23,7 @@ class EchoHandler : public CommandHandler {
             channel_.SendToHost(9, value);
             value += channel_.toWorker.value;
         }
-        channel_.PostToHost(code, value);
+        return {code, value};
     }
     std::atomic<int> calls{0};
     DWORD thread = 0;
