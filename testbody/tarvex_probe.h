@@ -70,6 +70,9 @@ struct ProbeCall {
     uint32_t threadId;
     uint32_t args[7];
     int32_t result;
+    // The further callbacks: calls made while a processing call ran in this
+    // module (on another thread: the module ran on two threads at once).
+    int32_t callsWhileProcessing;
 };
 
 struct BodyProbe {

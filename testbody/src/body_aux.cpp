@@ -12,6 +12,9 @@ namespace {
 int32_t Record(int which, std::initializer_list<uint32_t> args) {
     ProbeCall& c = Probe.aux[which - 1];
     ++c.calls;
+    if (InterlockedCompareExchange(reinterpret_cast<LONG*>(&Probe.insideProcess), 0, 0) != 0) {
+        ++c.callsWhileProcessing;
+    }
     c.threadId = GetCurrentThreadId();
     int n = 0;
     for (uint32_t a : args) {

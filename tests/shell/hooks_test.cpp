@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "standin/host.h"
+#include "tests/fixture/clip.h"
 #include "tests/fixture/worker_counts.h"
 #include "tests/shell/loaded_rig.h"
 
@@ -55,6 +56,38 @@ TEST_P(PassThrough, AuxHooksPassEveryArgumentInOrderAndTheResult) {
         }
         EXPECT_EQ(result, seen.result);
     }
+}
+
+// The host calls the further callbacks (its window's, say) between processing
+// calls, while the workers compute frames ahead: the main body never runs
+// on two threads at once, so each call waits for the frame the main body's
+// worker computes; the frames come out as ever.
+TEST_P(PassThrough, AuxHooksNeverMeetTheMainBodyComputingAhead) {
+    fixture::LoadedRig rig(GetParam(), "tarvex_allaux.dll");
+    ASSERT_TRUE(rig.Ready());
+    rig.GetTable();
+    standin::ClipFormat clip = fixture::SmallClip(8 * GetParam());
+    standin::Host host(rig.PluginPath(), clip);
+    host.Table()->ValuesA[tarvex::ValueWorkload] = 40;  // frames that take a while
+    ASSERT_TRUE(host.Init().has_value());
+    const uint32_t args[7] = {1, 2, 3, 4, 5, 6, 7};
+    int calls = 0;
+    for (int32_t f = 0; f < clip.FrameCount; ++f) {
+        EXPECT_TRUE(host.Process(f).called);
+        for (int which = 1; which <= tarvex::AuxKinds; ++which) {
+            CallAux(*host.Table(), which, args);
+            ++calls;
+        }
+    }
+    int seen = 0;
+    for (int which = 1; which <= tarvex::AuxKinds; ++which) {
+        const tarvex::ProbeCall& c = rig.Probe().aux[which - 1];
+        EXPECT_EQ(c.callsWhileProcessing, 0) << "AuxCallback" << which;
+        seen += c.calls;
+    }
+    EXPECT_EQ(seen, calls);
+    EXPECT_GT(rig.Probe().processCalls, 0) << "the main body computed frames ahead too";
+    rig.Exit();
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, PassThrough, fixture::AllWorkerCounts(), fixture::WorkersName);
