@@ -10,4 +10,5 @@ enum ChannelCode : int32_t {
     CodeUpdate = 3,       // command: run the update callback; its completion
     CodeInit = 4,         // command: run the init callback of a body copy; its completion
     CodeSourceTaken = 5,  // the worker has copied its source frame; the host's go-on
+    CodeEndAtUnload = 6,  // command: wait for the thread's end (the plug-in is being freed)
 };

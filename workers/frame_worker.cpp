@@ -67,6 +67,8 @@ ChannelMailbox FrameWorker::HandleCommand() {
         case CodeServiceCall:
         case CodeSourceTaken:
             FatalError(FatalCommandIsRequest, nullptr);
+        case CodeEndAtUnload:  // the channel's own: never handed to a handler
+            FatalError(FatalUnknownCommand, nullptr);
         case CodeProcess:
             if (processPacket_.source != nullptr) {
                 body.TakeSource(*processPacket_.info, processPacket_.source);

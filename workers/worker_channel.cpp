@@ -63,8 +63,13 @@ void WorkerChannel::EndAtUnload() {
     if (!threadHandle.valid()) {
         return;
     }
-    // ExitThread has an asynchronous call's shape (one word, the system's
-    // calling convention); its exit code is the word, 0.
+    // Once the host's event is set the worker waits in the system for its own
+    // end, which nothing but the asynchronous call below brings: no code of
+    // this module runs on it again, and it waits on none of the handles
+    // closed here. ExitThread has an asynchronous call's shape (one word, the
+    // system's calling convention); its exit code is the word, 0.
+    PostToWorker(CodeEndAtUnload, 0);
+    CheckWait(WaitForSingleObject(hostEvent.get(), INFINITE));
     const auto exitThread = reinterpret_cast<PAPCFUNC>(reinterpret_cast<void*>(&ExitThread));
     QueueUserAPC(exitThread, threadHandle.get(), 0);
     threadHandle.Reset();
@@ -116,9 +121,17 @@ unsigned __stdcall WorkerChannel::ThreadEntry(void* channel) {
 
 void WorkerChannel::ThreadLoop() {
     WaitAtWorker();
-    while (toWorker.code != CodeStop) {
+    while (toWorker.code != CodeStop && toWorker.code != CodeEndAtUnload) {
         const ChannelMailbox completion = handler->HandleCommand();
         SendToHost(completion.code, completion.value);
+    }
+    if (toWorker.code == CodeEndAtUnload) {
+        // Sets the host's event and waits for this thread's own end (the
+        // current thread's pseudo-handle, which needs no closing) in one step
+        // of the system's: the wait ends only with the thread, by the
+        // ExitThread that the host hands it.
+        SignalObjectAndWait(hostEvent.get(), GetCurrentThread(), INFINITE, TRUE);
+        return;
     }
     // The stop is answered by the event alone; the host mailbox keeps what it held.
     SetEvent(hostEvent.get());

@@ -19,7 +19,9 @@ constexpr int EnduranceCalls = 20000;
 
 // Runs of consecutive frames from random places, single seeks back and
 // ahead, and now and then new switches with their update call: the services
-// the body calls, where it leaves its result, its tint and its B values.
+// the body calls, where it leaves its result, its tint and its B values. The
+// host works on its own for a random while after some calls, mostly short,
+// now and then long: whatever the host's timing, the frames are the body's.
 Case RandomisedPlay(int n) {
     Case c = SmallCase("RandomisedPlay", EnduranceFrames);
     std::mt19937 random(0xB2E1u + static_cast<uint32_t>(n));
@@ -42,9 +44,11 @@ Case RandomisedPlay(int n) {
                 c.script.push_back(Update(below(1000)));
                 break;
             case 2:
-            case 3:
                 c.script.push_back(Process(below(EnduranceFrames)));
                 ++calls;
+                break;
+            case 3:
+                c.script.push_back(Pause(below(8) == 0 ? 10000 + below(20000) : below(1500)));
                 break;
             default: {
                 const int32_t start = below(EnduranceFrames);

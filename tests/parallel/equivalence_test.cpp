@@ -320,6 +320,37 @@ Case InitAgainAfterExit(int n) {
     return c;
 }
 
+// A host that works on its own after each call, as it runs its other filters
+// and shows each frame, while the workers compute ahead and call services
+// (carried ones wait for the host's next call), now and then for long.
+Case HostWorksBetweenCalls(int n) {
+    Case c = SmallCase("HostWorksBetweenCalls", ClipFor(n));
+    c.valuesA.push_back({tarvex::ValueProcessServices, CarriedServices | LocalServices});
+    c.valuesA.push_back({tarvex::ValueWorkload, 20});
+    for (int32_t f : Frames(0, ClipFor(n) - 1)) {
+        c.script.push_back(Process(f));
+        c.script.push_back(Pause(f % 5 == 4 ? 30000 : 1500 * (f % 3)));
+    }
+    return c;
+}
+
+// While the workers compute ahead, the host changes a value, sends an update,
+// jumps back and forward, and asks for the same frame again.
+Case ChangesWhileComputingAhead(int n) {
+    Case c = SmallCase("ChangesWhileComputingAhead", ClipFor(n));
+    c.valuesA.push_back({tarvex::ValueProcessServices, CarriedServices});
+    c.valuesA.push_back({tarvex::ValueWorkload, 20});
+    AppendFrames(c, {0, 1});
+    c.script.push_back(SetValueA(tarvex::ValueTint, 21));
+    AppendFrames(c, {2, 3});
+    c.script.push_back(Pause(3000));
+    c.script.push_back(Update(5));
+    AppendFrames(c, {4, 5, 1, 2, 3, 3, 4, n + 4});
+    c.script.push_back(SetBlockByte(9, 0x33));
+    AppendFrames(c, Frames(n + 5, ClipFor(n) - 1));
+    return c;
+}
+
 using MakeCase = Case (*)(int workers);
 
 // What a pattern shows of the frames computed ahead, besides its paths: a
@@ -362,6 +393,8 @@ const Pattern Patterns[] = {
     {LaterCopiesRefuseToStart, Ahead::Some},
     {MainBodyRefusesToStart, Ahead::None},
     {InitAgainAfterExit, Ahead::Some},
+    {HostWorksBetweenCalls, Ahead::Some},
+    {ChangesWhileComputingAhead, Ahead::Some},
 };
 
 // Processing calls of the numbered copies over the whole run.

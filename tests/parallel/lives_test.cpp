@@ -67,6 +67,9 @@ const LifeShape Shapes[] = {
     // the body alone would not.
     {"RefusedAndFreedWithoutExit", GetTable | BodyRefuses | Init | Frames},
     {"CopiesRefuse", GetTable | CopiesRefuse | Init | Frames | Update | Exit},
+    // Freed without exit while the workers compute ahead: they finish their
+    // frames and their threads end without running the plug-in's code.
+    {"ComputingAheadAndFreedWithoutExit", GetTable | Init | Frames},
 };
 
 // Frames large enough that the look-ahead blocks of one life are beyond the slack.

@@ -40,8 +40,8 @@ TEST_P(Lookahead, FramesComputedAheadKeepTheirSizeAndResult) {
     ASSERT_EQ(got.size(), paths.size());
     for (size_t i = 0; i < got.size(); ++i) {
         SCOPED_TRACE(got[i].frame);
-        EXPECT_EQ(paths[i], i <= static_cast<size_t>(n) || i >= got.size() - 2 ? Path::Window
-                                                                               : Path::Direct);
+        EXPECT_EQ(paths[i],
+                  i <= static_cast<size_t>(n) || i >= got.size() - 2 ? Path::Window : Path::Direct);
     }
 }
 
