@@ -7,7 +7,7 @@
 # -DSOURCE_DIR=<repo> -DSCRATCH=<directory to extract into>
 # -DBRENNIK_BODY_NAME_TEXT=<text> -DBRENNIK_BODY_SECOND_TEXT=<text>
 # -DBRENNIK_BODY_FILE_NAME=<override or empty> -DWORKER_COUNTS=<every build's count, parted by commas>
-# -DREPORT_PLACE=<where reports go>
+# -DREPORT_PLACE=<where reports go> -DGUIDE_TEXT=<the guides' text program, tools/guide_text>
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" WORKER_COUNTS "${WORKER_COUNTS}")
 include(${SOURCE_DIR}/cmake/BrennikBodyName.cmake)
@@ -32,8 +32,8 @@ string(REGEX REPLACE "-w${WORKERS}$" "" BRENNIK_RELEASE_STEM "${TOP}")
 # name in the archive | source | form
 set(texts
   "install-copies.cmd|release/install-copies.cmd|CONFIGURE"
-  "guide-ja.txt|docs/guide-ja.md|BOM,GUIDE,ja"
-  "guide-en.txt|docs/guide-en.md|BOM,GUIDE,en"
+  "guide-ja.txt|docs/guide-ja.md|GUIDE,ja"
+  "guide-en.txt|docs/guide-en.md|GUIDE,en"
   "LICENSE.txt|LICENSE|PLAIN")
 
 set(expected ${TOP}/Brennik.auf ${TOP}/error-box.png)
@@ -115,9 +115,21 @@ foreach(entry IN LISTS texts)
   list(GET entry 2 form)
   string(REPLACE "PLAIN" "" form "${form}")
   string(REPLACE "," ";" form "${form}")
-  brennik_release_text_content(${SOURCE_DIR}/${source} text ${form} TEST_BUILD ${test_build})
-  # file(READ) drops CR characters, so the comparison is made on the files.
-  file(WRITE ${SCRATCH}/expected-${name} "${text}")
+  if(form MATCHES "^GUIDE;(ja|en)$")
+    # The guide's Markdown with this build's parts, made plain text by the
+    # program the build uses.
+    brennik_guide_markdown(${SOURCE_DIR}/${source} ${CMAKE_MATCH_1} ${test_build} markdown)
+    file(WRITE ${SCRATCH}/expected-${name}.md "${markdown}")
+    execute_process(COMMAND ${GUIDE_TEXT} ${SCRATCH}/expected-${name}.md ${SCRATCH}/expected-${name}
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "${GUIDE_TEXT} could not make the text of ${source}")
+    endif()
+  else()
+    brennik_release_text_content(${SOURCE_DIR}/${source} text ${form})
+    # file(READ) drops CR characters, so the comparison is made on the files.
+    file(WRITE ${SCRATCH}/expected-${name} "${text}")
+  endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${unpacked}/${name}
                           ${SCRATCH}/expected-${name}
                   RESULT_VARIABLE differs)
