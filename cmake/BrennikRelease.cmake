@@ -100,11 +100,13 @@ set(BRENNIK_RELEASE_COMMON_FILES guide-ja.txt guide-en.txt error-box.png LICENSE
 # The install helper is the one file that differs between the archives besides
 # Brennik.auf: the build writes the archive's worker count into it, so the user
 # never has to type it, and with it what every archive shares: whether this is a
-# test build, the largest worker count of all builds (an uninstall removes the
-# copies of any build) and the files an archive holds besides the plug-in and
-# the helper (by them the helper knows a folder unpacked from an archive). It is
-# kept in its own directory per worker count.
+# test build, every build's worker count (it names the build that suits a
+# computer with fewer processors) and the largest of them (an uninstall removes
+# the copies of any build), and the files an archive holds besides the plug-in
+# and the helper (by them the helper knows a folder unpacked from an archive).
+# It is kept in its own directory per worker count.
 list(JOIN BRENNIK_RELEASE_COMMON_FILES " " BRENNIK_ARCHIVE_FILES)
+list(JOIN BRENNIK_WORKER_COUNTS " " BRENNIK_BUILD_COUNTS)
 set(BRENNIK_MOST_WORKERS 0)
 foreach(n IN LISTS BRENNIK_WORKER_COUNTS)
   if(n GREATER BRENNIK_MOST_WORKERS)

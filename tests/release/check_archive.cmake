@@ -80,6 +80,7 @@ foreach(n IN LISTS WORKER_COUNTS)
   endif()
 endforeach()
 set(BRENNIK_MOST_WORKERS ${most})
+list(JOIN WORKER_COUNTS " " BRENNIK_BUILD_COUNTS)
 set(others)
 foreach(entry IN LISTS expected)
   string(REGEX REPLACE "^[^/]*/" "" entry "${entry}")
@@ -92,6 +93,8 @@ string(REPLACE "@BRENNIK_WORKERS@" "${WORKERS}" helper "${helper}")
 string(REPLACE "@BRENNIK_RELEASE_STEM@" "${BRENNIK_RELEASE_STEM}" helper "${helper}")
 string(REPLACE "@BRENNIK_TEST_BUILD@" "${test_build}" helper "${helper}")
 string(REPLACE "@BRENNIK_MOST_WORKERS@" "${most}" helper "${helper}")
+list(JOIN WORKER_COUNTS " " counts_text)
+string(REPLACE "@BRENNIK_BUILD_COUNTS@" "${counts_text}" helper "${helper}")
 file(STRINGS ${unpacked}/install-copies.cmd files_line REGEX "^set \"BRENNIK_ARCHIVE_FILES=")
 string(REGEX REPLACE "^set \"BRENNIK_ARCHIVE_FILES=(.*)\"$" "\\1" shipped_others "${files_line}")
 string(REPLACE " " ";" shipped_others "${shipped_others}")
@@ -159,7 +162,7 @@ if(NOT signature STREQUAL "89504e470d0a1a0a" OR width LESS 200 OR height LESS 10
 endif()
 
 # The install helper carries this archive's worker count and name, whether it
-# is a test build, the largest worker count of all and the archive's other
+# is a test build, every build's worker count, the largest of them and the archive's other
 # files, written in by the build: byte for byte its source (code page 932) with
 # those replaced and CRLF line ends, and nothing else touched.
 string(REPLACE "@BRENNIK_ARCHIVE_FILES@" "${BRENNIK_ARCHIVE_FILES}" helper "${helper}")

@@ -62,6 +62,11 @@ const WrapCase WrapCases[] = {
      40,
      {"このフォルダは配布ファイル（zip）を", "展開したフォルダで、",
       "プラグインフォルダではありません。"}},
+    // "このファイルは読み" / "取り専用です。": a hiragana inside a word taken for a particle.
+    {"okurigana_stays_in_its_word",
+     "このファイルは読み取り専用です。",
+     20,
+     {"このファイルは", "読み取り専用です。"}},
     // "あいうえ（" / "かき）": an opening bracket at a line's end.
     {"opening_bracket_starts_a_line", "あいうえ（かき）", 10, {"あいうえ", "（かき）"}},
     // "…しました" / "。": a full stop at a line's start.

@@ -33,9 +33,22 @@ bool IsLatinOpener(const Character& c) {
     return c.bytes.size() == 1 && std::string("([{").find(c.bytes[0]) != std::string::npos;
 }
 
-// Whether a line may end after a and the next begin with b, where no space
-// stands between them.
-bool MayBreakBetween(const Character& a, const Character& b) {
+// Particles that end a phrase although they stand alone between two words in
+// kanji: 何も|変更, 別の|名前. Any other single hiragana there is part of the
+// word, as in 読み取り専用 or 書き換える.
+bool IsParticle(const Character& c) {
+    for (const char* particle : {"は", "が", "を", "に", "で", "と", "の", "も", "へ", "や"}) {
+        if (c.bytes == particle) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a line may end after a (which follows before, when there is a
+// character before it) and the next begin with b, where no space stands
+// between them.
+bool MayBreakBetween(const Character* before, const Character& a, const Character& b) {
     if (StartsNoLine(b.kind) || a.kind == Kind::Opening || IsLatinCloser(b) || IsLatinOpener(a)) {
         return false;
     }
@@ -47,7 +60,8 @@ bool MayBreakBetween(const Character& a, const Character& b) {
     }
     // A Japanese phrase ends in its particle or ending: は, を, して, ...
     if (a.kind == Kind::Hiragana) {
-        return IsWord(b.kind);
+        const bool ending = before != nullptr && before->kind == Kind::Hiragana;
+        return IsWord(b.kind) && (ending || IsParticle(a));
     }
     // Latin letters against kanji or katakana: two words, e.g. DLL本体.
     const bool aJapanese = a.kind == Kind::Kanji || a.kind == Kind::Katakana;
@@ -82,6 +96,7 @@ std::vector<Piece> PiecesOf(const std::vector<Character>& characters) {
     std::vector<Piece> pieces;
     std::string spaces;
     const Character* previous = nullptr;
+    const Character* beforePrevious = nullptr;
     for (const Character& c : characters) {
         if (c.kind == Kind::Space) {
             spaces += c.bytes;
@@ -101,9 +116,10 @@ std::vector<Piece> PiecesOf(const std::vector<Character>& characters) {
             for (size_t i = 0; i < spaces.size(); ++i) {
                 pieces.back().characters.push_back({" ", 1, Kind::Space});
             }
-        } else if (MayBreakBetween(*previous, c)) {
+        } else if (MayBreakBetween(beforePrevious, *previous, c)) {
             pieces.push_back({"", {}});
         }
+        beforePrevious = spaces.empty() ? previous : nullptr;
         spaces.clear();
         pieces.back().characters.push_back(c);
         previous = &c;
