@@ -127,6 +127,11 @@ const TextCase TextCases[] = {
      "the host. | 3 |\n",
      30,
      {"Error: a file could not be", "written.", "    Meaning: Close the host.", "    Exit: 3"}},
+    {"table_too_wide_as_blocks_without_empty_cells",
+     "| Message | Meaning | Exit |\n|---|---|---|\n| Error: a file could not be written. | Close "
+     "the host. | |\n",
+     30,
+     {"Error: a file could not be", "written.", "    Meaning: Close the host."}},
     {"japanese_cell_as_block_wrapped_between_phrases",
      "| 表示 | 意味 |\n|---|---|\n| エラー: 何も変更していません。 | "
      "指定したフォルダがありません。何も変更していません。 |\n",

@@ -154,6 +154,9 @@ void AddTable(const Lines& markdown, int columns, Lines& out) {
             out.push_back(line);
         }
         for (size_t i = 1; i < count; ++i) {
+            if (rows[r][i].empty()) {
+                continue;  // nothing to say under its heading
+            }
             const Lines cell = Wrap(rows[0][i] + ": " + rows[r][i], cellRoom, wrappedRoom);
             for (size_t k = 0; k < cell.size(); ++k) {
                 out.push_back((k == 0 ? CellIndent : WrappedCellIndent) + cell[k]);

@@ -8,7 +8,8 @@
 // - tables: aligned columns under a rule of "-". A table too wide for the
 //   line has its last column wrapped in the room left to it or, when that
 //   room would be too narrow, each row as its first cell with every other
-//   cell indented below it after its heading ("    Heading: cell").
+//   cell indented below it after its heading ("    Heading: cell"), an empty
+//   cell left out.
 // - HTML comments on lines of their own: dropped.
 // - everything else (paragraphs, "- " lists, indented blocks): as written; a
 //   line wider than the text is wrapped, its further lines indented as its
