@@ -1,6 +1,9 @@
 // Every place that can end the process has a code of its own; the user is asked
 // to report it, so each number must stay unique and stable: a code that is no
-// longer used is never given to another place.
+// longer used is never given to another place. The boxes of 2898 and of a test
+// build's 2812 say what happened and what to do instead (fatal_error.cpp,
+// workers/copy_texts.cpp): they are Brennik's own conditions, which the user
+// can mend.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/fatal_codes.h"
 #include "base/plugin_state.h"
 
 // Shown in every box's brackets. docs/error-box.png is a picture of a box:
@@ -28,6 +29,29 @@ const char MessageWithoutText[] =
 const char MessageWithText[] =
     "エラーを検出しました。\n処理を続行できないので強制終了します。\n\n[ %s - %d ] %s\n\n";
 
+// Brennik's own conditions that the user can mend, raised where no text of
+// the place's own is at hand: their box says what happened and what to do, as
+// the loader's does, instead of asking to report the code.
+struct OwnText {
+    int32_t code;
+    const char* text;
+};
+const OwnText OwnTexts[] = {
+    {FatalBodyTaken,
+     "同じフォルダにある別のBrennikのファイルが、すでにtarvex.dllを使っています。\n"
+     "Brennikのファイル(.auf)は、プラグインフォルダに一つだけ置いてください。\n"
+     "install-copies.cmdでインストールし直すと、ほかのBrennikのファイルは削除されます。"},
+};
+
+const char* OwnTextOf(int32_t code) {
+    for (const OwnText& own : OwnTexts) {
+        if (own.code == code) {
+            return own.text;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void FatalError(int32_t code, const char* text) {
@@ -39,6 +63,9 @@ void FatalError(int32_t code, const char* text) {
         caption = PathFindFileNameA(path);
     }
 
+    if (text == nullptr) {
+        text = OwnTextOf(code);
+    }
     char message[MessageBufferSize];
     if (text != nullptr) {
         snprintf(message, sizeof message, MessageWithText, VersionTag, static_cast<int>(code),

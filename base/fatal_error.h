@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// Shows the message (with the caller's text when it is not null) and ends the
-// process with exit code 0. Safe on any thread; takes no lock.
+// Shows the message (with the caller's text when it is not null, else with
+// Brennik's own text for the code when it has one: a condition the user can
+// mend) and ends the process with exit code 0. Safe on any thread; takes no
+// lock.
 [[noreturn]] void FatalError(int32_t code, const char* text);
 
 // Any thread. Writes "%08x(system text)" for a Windows error code, or "%08x(%d)" when the

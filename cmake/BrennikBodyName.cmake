@@ -30,8 +30,10 @@ endfunction()
 # form of a body's name: ASCII letters, digits, ".", "_" and "-" kept, every run
 # of anything else one "-", no "-" or "." at either end, at most
 # BRENNIK_BODY_FILE_NAME_MAX characters. A non-empty <override> is taken as it
-# is, after the same check. A name with nothing left (one written only in
-# Japanese, say) needs the override: the configure step stops and says so.
+# is, after the same check. A name with a character beyond ASCII (one written in
+# Japanese, say) needs the override: its short form would keep only the ASCII
+# part ("ノイズ除去 Pro" would become "Pro"), which names another body, so the
+# configure step stops and says so.
 function(brennik_body_file_name name override out)
   if(NOT override STREQUAL "")
     if(NOT override MATCHES "^[A-Za-z0-9_][A-Za-z0-9._-]*$" OR override MATCHES "[.]$")
@@ -45,6 +47,12 @@ function(brennik_body_file_name name override out)
     endif()
     set(${out} "${override}" PARENT_SCOPE)
     return()
+  endif()
+  # Every byte below 0x80: hex digit pairs that start with 0 to 7.
+  string(HEX "${name}" hex)
+  if(NOT hex MATCHES "^([0-7][0-9a-f])*$")
+    message(FATAL_ERROR "The body's name text \"${name}\" is not all ASCII, so the archives' names "
+                        "cannot carry it: set -DBRENNIK_BODY_FILE_NAME=<ASCII name of the body>")
   endif()
   string(REGEX REPLACE "[^A-Za-z0-9._-]+" "-" short "${name}")
   string(REGEX REPLACE "^[.-]+" "" short "${short}")

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "demo/user_path.h"
+
 namespace demo {
 namespace {
 
@@ -59,7 +61,7 @@ bool WriteBmp(const std::string& path, const uint8_t* pixels, int32_t width, int
             file.push_back(0);
         }
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
+    FILE* f = OpenFile(path, "wb");
     if (f == nullptr) {
         return false;
     }

@@ -186,8 +186,9 @@ int main(int argc, char** argv) {
     const measure::Stopwatch whole;
     demo::MakeFolder(s.outWindows);
     demo::Report report(s.outWindows + "\\report.txt");
-    const int cores = measure::CoreCount();
-    for (const std::string& line : demo::MachineLines(cores)) {
+    const demo::Processors processors = demo::ProcessorsOfThisProcess();
+    const int cores = processors.usable;
+    for (const std::string& line : demo::MachineLines(processors)) {
         report.Say("%s\n", line.c_str());
     }
     report.Say("\n");
@@ -198,7 +199,7 @@ int main(int argc, char** argv) {
     const std::string wine = measure::WineVersion();
     const std::vector<measure::Subject> subjects = measure::Subjects();
     report.Say(
-        "Brennik demo: %d frames of %d x %d, test body workload %d, %d rounds, %d cores%s%s\n",
+        "Brennik demo: %d frames of %d x %d, test body workload %d, %d rounds, %d processors%s%s\n",
         s.frames, s.clip.Width, s.clip.Height, s.workload, s.rounds, cores,
         wine.empty() ? "" : ", Wine ", wine.c_str());
     std::string deliverables;
@@ -250,7 +251,7 @@ int main(int argc, char** argv) {
     bool picturesOk = WritePictures(s, subjects, id, written);
     char subtitle[160];
     std::snprintf(subtitle, sizeof subtitle,
-                  "%d frames of %d x %d, workload %d, median of %d rounds, %d cores", s.frames,
+                  "%d frames of %d x %d, workload %d, median of %d rounds, %d processors", s.frames,
                   s.clip.Width, s.clip.Height, s.workload, s.rounds, cores);
     if (demo::WriteSpeedupChart(s.outWindows + "\\speedup.svg",
                                 demo::ChartPointsOf(subjects, rounds), cores,

@@ -44,7 +44,7 @@ void Help(const Settings& s, const std::vector<measure::Option>& options) {
 }  // namespace
 
 Parsed ParseSettings(int argc, char** argv, Settings& s) {
-    s.out = standin::BuildPath("demo-output");
+    s.out = Utf8FromAnsi(standin::BuildPath("demo-output"));
     const std::vector<measure::Option> options = OptionsOf(s);
     std::string error;
     for (int i = 1; i < argc && error.empty(); ++i) {
@@ -53,8 +53,12 @@ Parsed ParseSettings(int argc, char** argv, Settings& s) {
             Help(s, options);
             return Parsed::Help;
         }
+        const bool out = std::string(argv[i]) == "--out";
         if (!measure::ReadOption(argc, argv, i, options, error)) {
             error = std::string("unknown option ") + argv[i];
+        } else if (out) {
+            // In the user's own letters, whatever the ANSI code page holds.
+            s.out = Utf8Argument(i);
         }
     }
     if (error.empty() && (s.frames < 1 || s.rounds < 1)) {

@@ -13,8 +13,8 @@ struct Settings {
     int32_t frames = 60;                                // per run, and compared byte for byte
     int32_t workload = 4;                               // the test body's
     int32_t rounds = 5;                                 // each subject once per round
-    std::string out;                                    // as the user named it
-    std::string outWindows;  // the same folder for this process's file calls
+    std::string out;                                    // as the user named it, UTF-8
+    std::string outWindows;  // the same folder for this process's file calls, UTF-8
 };
 
 enum class Parsed { Run, Help, Wrong };

@@ -82,10 +82,34 @@ std::string UtcDate() {
 
 }  // namespace
 
-std::vector<std::string> MachineLines(int cores) {
+Processors ProcessorsOfThisProcess() {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const int machine = static_cast<int>(system.dwNumberOfProcessors);
+    // The machine's count says nothing of a process held to some of them
+    // (taskset, a job's affinity): its own mask does.
+    DWORD_PTR own = 0;
+    DWORD_PTR all = 0;
+    int usable = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &own, &all)) {
+        for (; own != 0; own &= own - 1) {
+            ++usable;
+        }
+    }
+    return {usable > 0 ? usable : machine, machine};
+}
+
+std::vector<std::string> MachineLines(const Processors& processors) {
     const std::string wine = WineBuild();
+    const std::string usable = std::to_string(processors.usable) + " logical processor" +
+                               (processors.usable == 1 ? "" : "s");
     return {
-        "machine: " + std::to_string(cores) + " cores, " + ProcessorName(),
+        "machine: " + usable +
+            (processors.usable == processors.machine
+                 ? ""
+                 : " for this process (the machine has " + std::to_string(processors.machine) +
+                       ")") +
+            ", " + ProcessorName(),
         "wine:    " + (wine.empty() ? std::string("none (not running under Wine)") : wine),
         "date:    " + UtcDate(),
     };

@@ -1,5 +1,6 @@
-// What the report says first about the machine it was measured on: its
-// logical processors and their name, Wine's version and the date (UTC).
+// What the report says first about the machine it was measured on: the
+// logical processors the demo could run on and their name, Wine's version and
+// the date (UTC).
 #pragma once
 
 #include <string>
@@ -7,7 +8,14 @@
 
 namespace demo {
 
+struct Processors {
+    int usable;   // those this process may run on (its affinity), which limit its speed
+    int machine;  // the machine's
+};
+
+Processors ProcessorsOfThisProcess();
+
 // "machine: ...", "wine:    ..." and "date:    ..." lines, without line ends.
-std::vector<std::string> MachineLines(int cores);
+std::vector<std::string> MachineLines(const Processors& processors);
 
 }  // namespace demo

@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "demo/user_path.h"
+
 namespace demo {
 
-Report::Report(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {}
+Report::Report(const std::string& path) : file_(OpenFile(path, "wb")) {}
 
 void Report::Say(const char* format, ...) {
     va_list args;

@@ -36,10 +36,10 @@ std::string SvgNumber(double v) {
     return b;
 }
 
-SvgWriter::SvgWriter(int width, int height, int fontSize) {
+SvgWriter::SvgWriter(int width, int height, int fontSize, const std::string& fontFamily) {
     svg_ << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\""
-         << height << "\" viewBox=\"0 0 " << width << " " << height
-         << "\" font-family=\"sans-serif\" font-size=\"" << fontSize << "\">\n"
+         << height << "\" viewBox=\"0 0 " << width << " " << height << "\" font-family=\""
+         << Escaped(fontFamily) << "\" font-size=\"" << fontSize << "\">\n"
          << "<rect width=\"" << width << "\" height=\"" << height << "\" fill=\"white\"/>\n";
 }
 

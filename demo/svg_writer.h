@@ -16,8 +16,9 @@ struct SvgPoint {
 
 class SvgWriter {
   public:
-    // The whole picture on white; font-size is every text's unless it says.
-    SvgWriter(int width, int height, int fontSize);
+    // The whole picture on white; the font family and size are every text's
+    // unless it says.
+    SvgWriter(int width, int height, int fontSize, const std::string& fontFamily);
 
     // style: further attributes, as SVG text ("stroke=\"#333\" ...").
     void Line(SvgPoint a, SvgPoint b, const std::string& style);

@@ -12,38 +12,54 @@ rem FOLDER      the plug-in folder (default: the folder this file is in). A file
 rem             dropped onto the helper stands for the folder it is in.
 rem /install    copy Brennik.auf there when it lies beside this file and the
 rem             folder is another, make tarvex-2.dll .. tarvex-N.dll as copies
-rem             of tarvex.dll, and check that each copy is identical to it
-rem /uninstall  delete Brennik.auf and the numbered copies of every build
-rem             (tarvex-2.dll up to the largest worker count) from there;
+rem             of tarvex.dll, check that each copy is identical to it, and
+rem             delete every other Brennik file there (an .auf under another
+rem             name whose internal name is Brennik's): one Brennik per folder
+rem /uninstall  delete every Brennik file and the numbered copies of every
+rem             build (tarvex-2.dll up to the largest worker count) from there;
 rem             tarvex.dll, the body's own file, stays
 rem /nopause    end without waiting for a key (for scripts)
 rem Without /install or /uninstall the helper asks. The answers may be typed
-rem in half-width or full-width digits. A test build says so before it offers
-rem to install, and with /install asks first: it works only with the test body. N, the worker
+rem in half-width or full-width digits. Before it installs a test build, or
+rem into a folder that holds no plug-in but Brennik's (most likely not a
+rem plug-in folder), it says so, and with /install asks first. N, the worker
 rem count, is that of the archive: the build writes it into this file, with
-rem the archive's name, the largest worker count of all builds and the names of
-rem the files every archive holds.
+rem the archive's name, every build's worker count and the names of the files
+rem every archive holds.
 rem
-rem Exit codes: 0 done, 1 wrong arguments, 2 no folder, no tarvex.dll or no
-rem Brennik.auf, 3 a file could not be written or deleted, 4 nothing chosen,
-rem 5 a copy is not identical to tarvex.dll, 6 the folder is an unpacked
-rem release archive, not a plug-in folder.
+rem The folder is never left worse than it was: nothing is changed before
+rem every file to be replaced was found to be no folder and not read-only,
+rem every new file was written beside its place (NAME.brennik-new) and
+rem checked, and every file to be replaced or deleted was copied aside
+rem (NAME.brennik-old); only then do they go into place, and if one cannot
+rem (a file in use, no rights), everything is put back as it was.
+rem
+rem Exit codes: 0 done, 1 wrong arguments, 2 no folder (or one whose path is
+rem too long), no tarvex.dll or no Brennik.auf, 3 a file could not be
+rem written, replaced or deleted (read-only, in use, no rights, a folder in
+rem its place), 4 nothing chosen, 5 a copy is not identical to tarvex.dll,
+rem 6 the folder is an unpacked release archive, not a plug-in folder.
 rem
 rem The messages are Japanese (code page 932 bytes) with English beside them.
 rem cmd.exe reads a batch file in the console's code page, so everything up to
 rem the switch to code page 932 is ASCII, and no Japanese character in this
 rem file has a second byte that cmd.exe would read as "^" or "|" where the
 rem switch is not possible (no console, or a single-byte code page). The folder
-rem name is only ever expanded inside double quotes, where spaces, parentheses,
-rem "&" and "!" are plain characters. A folder's attributes and full name are
-rem read with "\." after it: for a name that ends in a Japanese character, some
-rem cmd.exe implementations give no attributes and a stray character otherwise.
+rem name is only ever expanded once and inside double quotes, where spaces,
+rem parentheses, "&", "!" and "%" are plain characters: never as an argument
+rem of "call", which would expand a "%" in it again. A folder's attributes and
+rem full name are read with "\." after it: for a name that ends in a Japanese
+rem character, some cmd.exe implementations give no attributes and a stray
+rem character otherwise. Commands are followed by "if errorlevel" or "if
+rem exist", never by "&&" or "||", which some cmd.exe implementations do not
+rem keep apart.
 
 setlocal EnableExtensions DisableDelayedExpansion
 set "BRENNIK_WORKERS=@BRENNIK_WORKERS@"
 set "BRENNIK_BUILD=@BRENNIK_RELEASE_STEM@-w@BRENNIK_WORKERS@"
 set "BRENNIK_TEST_BUILD=@BRENNIK_TEST_BUILD@"
 set "BRENNIK_MOST_WORKERS=@BRENNIK_MOST_WORKERS@"
+set "BRENNIK_BUILD_COUNTS=@BRENNIK_BUILD_COUNTS@"
 set "BRENNIK_ARCHIVE_FILES=@BRENNIK_ARCHIVE_FILES@"
 
 rem The console's code page, to be restored at the end: the last word of what
@@ -60,18 +76,16 @@ set "BRENNIK_FOLDER="
 set "BRENNIK_EXIT=0"
 
 :next_argument
-if "%~1"=="" goto arguments_done
-if /i "%~1"=="/install" goto option_install
-if /i "%~1"=="/uninstall" goto option_uninstall
-if /i "%~1"=="/nopause" goto option_nopause
-if "%~1"=="/?" goto usage_asked
+rem Each argument read once: cmd.exe works on the name for every "%~1".
 set "BRENNIK_ARGUMENT=%~1"
+if not defined BRENNIK_ARGUMENT goto arguments_done
+if /i "%BRENNIK_ARGUMENT%"=="/install" goto option_install
+if /i "%BRENNIK_ARGUMENT%"=="/uninstall" goto option_uninstall
+if /i "%BRENNIK_ARGUMENT%"=="/nopause" goto option_nopause
+if "%BRENNIK_ARGUMENT%"=="/?" goto usage_asked
 if "%BRENNIK_ARGUMENT:~0,1%"=="/" goto bad_switch
 if defined BRENNIK_FOLDER goto too_many
-set "BRENNIK_FOLDER=%~1"
-rem A file dropped instead of its folder: take the folder it is in.
-call :attributes_of "%~1"
-if defined BRENNIK_ATTRIBUTES if not "%BRENNIK_ATTRIBUTES:~0,1%"=="d" set "BRENNIK_FOLDER=%~dp1"
+set "BRENNIK_FOLDER=%BRENNIK_ARGUMENT%"
 shift
 goto next_argument
 
@@ -92,9 +106,14 @@ goto next_argument
 
 :arguments_done
 if not defined BRENNIK_FOLDER set "BRENNIK_FOLDER=%~dp0"
-rem The "\." makes a trailing backslash and a drive root come out alike.
-for %%I in ("%BRENNIK_FOLDER%\.") do set "BRENNIK_FOLDER=%%~fI"
 for %%I in ("%~dp0.") do set "BRENNIK_HERE=%%~fI"
+rem Windows programs such as the host use paths of up to 259 characters: with
+rem the longest name written there ("tarvex-NN.dll.brennik-new") a folder path
+rem of at most 230 stays within them. A longer one is refused before any work
+rem on its name, which cmd.exe would answer with an error line for each step.
+set "BRENNIK_TOO_LONG="
+call :check_length
+if not defined BRENNIK_TOO_LONG call :full_folder
 
 echo Brennik ƒCƒ“ƒXƒg[ƒ‹•â• / install helper: %BRENNIK_BUILD%
 echo ƒ[ƒJ[” / workers: %BRENNIK_WORKERS%
@@ -102,25 +121,41 @@ echo ƒvƒ‰ƒOƒCƒ“ƒtƒHƒ‹ƒ_ / plug-in folder: "%BRENNIK_FOLDER%"
 echo.
 
 if "%BRENNIK_WORKERS:~0,1%"=="@" goto not_built
-call :attributes_of "%BRENNIK_FOLDER%"
+if defined BRENNIK_TOO_LONG goto path_too_long
+set "BRENNIK_ATTRIBUTES="
+for %%I in ("%BRENNIK_FOLDER%\.") do set "BRENNIK_ATTRIBUTES=%%~aI"
+if not defined BRENNIK_ATTRIBUTES goto no_folder
 if not "%BRENNIK_ATTRIBUTES:~0,1%"=="d" goto no_folder
+rem A folder unpacked from an archive holds the archive's files; one that
+rem holds tarvex.dll too is a plug-in folder the whole archive was copied into.
+set "BRENNIK_ARCHIVE_THERE="
 call :is_unpacked_archive
-if not errorlevel 1 goto unpacked_archive
+if not errorlevel 1 set "BRENNIK_ARCHIVE_THERE=1"
+if defined BRENNIK_ARCHIVE_THERE if not exist "%BRENNIK_FOLDER%\tarvex.dll" goto unpacked_archive
+
+rem Brennik.auf comes along when the helper runs from the unpacked archive.
+set "BRENNIK_BRINGS_PLUGIN="
+if /i not "%BRENNIK_HERE%"=="%BRENNIK_FOLDER%" if exist "%BRENNIK_HERE%\Brennik.auf" set "BRENNIK_BRINGS_PLUGIN=1"
+call :look_at_folder
+call :count_processors
 
 if defined BRENNIK_ACTION goto %BRENNIK_ACTION%
-rem A test build says what it is before it offers to install; choosing 1 then
-rem is the user's yes. One question per run: the answers may come from a file.
-if "%BRENNIK_TEST_BUILD%"=="TRUE" call :test_build_notice
+rem What the user should know before choosing is said before the choice, and
+rem choosing 1 then is the user's yes. One question per run: the answers may
+rem come from a file.
+call :notices
 if "%BRENNIK_TEST_BUILD%"=="TRUE" echo ƒeƒXƒg—p‚Ìƒrƒ‹ƒh‚Æ³’m‚Ì‚¤‚¦‚ÅƒCƒ“ƒXƒg[ƒ‹‚·‚é‚Æ‚«‚¾‚¯A1 ‚ð‘I‚ñ‚Å‚­‚¾‚³‚¢B
 if "%BRENNIK_TEST_BUILD%"=="TRUE" echo Choose 1 only to install it knowing that it is a test build.
-if "%BRENNIK_TEST_BUILD%"=="TRUE" echo.
+if defined BRENNIK_STRANGE_FOLDER echo ‚±‚±‚ªƒzƒXƒg‚Ìƒvƒ‰ƒOƒCƒ“ƒtƒHƒ‹ƒ_‚Å‚ ‚é‚Æ‚«‚¾‚¯A1 ‚ð‘I‚ñ‚Å‚­‚¾‚³‚¢B
+if defined BRENNIK_STRANGE_FOLDER echo Choose 1 only if this is the host's plug-in folder.
+if defined BRENNIK_QUESTION echo.
 set "BRENNIK_ASKED="
 call :copy_range %BRENNIK_WORKERS%
 echo   1  ƒCƒ“ƒXƒg[ƒ‹: Brennik.auf ‚ð’u‚«A%BRENNIK_RANGE% ‚ðì‚è‚Ü‚·
 echo      Install: put Brennik.auf there and make %BRENNIK_RANGE_EN%
 call :copy_range %BRENNIK_MOST_WORKERS%
-echo   2  ƒAƒ“ƒCƒ“ƒXƒg[ƒ‹: Brennik.auf ‚Æ %BRENNIK_RANGE% ‚ðíœ‚µ‚Ü‚·i‚ ‚é‚à‚Ì‚¾‚¯j
-echo      Uninstall: delete Brennik.auf and %BRENNIK_RANGE_EN% from there (those that are there)
+echo   2  ƒAƒ“ƒCƒ“ƒXƒg[ƒ‹: Brennik ‚Ìƒtƒ@ƒCƒ‹‚Æ %BRENNIK_RANGE% ‚ðíœ‚µ‚Ü‚·i‚ ‚é‚à‚Ì‚¾‚¯j
+echo      Uninstall: delete the Brennik files and %BRENNIK_RANGE_EN% from there (those that are there)
 echo.
 set "BRENNIK_CHOICE="
 set /p "BRENNIK_CHOICE=1 ‚© 2 ‚ð“ü—Í‚µ‚Ä Enter ƒL[ / type 1 or 2, then Enter: "
@@ -133,44 +168,76 @@ goto nothing_done
 
 :install
 if not exist "%BRENNIK_FOLDER%\tarvex.dll" goto no_body
-rem Brennik.auf comes along when the helper runs from the unpacked archive.
-set "BRENNIK_BRINGS_PLUGIN="
-if /i not "%BRENNIK_HERE%"=="%BRENNIK_FOLDER%" if exist "%BRENNIK_HERE%\Brennik.auf" set "BRENNIK_BRINGS_PLUGIN=1"
 if not defined BRENNIK_BRINGS_PLUGIN if not exist "%BRENNIK_FOLDER%\Brennik.auf" goto no_plugin
-if not "%BRENNIK_TEST_BUILD%"=="TRUE" goto test_build_passed
-if defined BRENNIK_ASKED goto test_build_passed
-call :test_build_notice
+rem No file to be replaced may be read-only or a folder: found before anything
+rem is changed, and every one of them named.
+set "BRENNIK_READ_ONLY="
+set "BRENNIK_FOLDER_IN_PLACE="
+if defined BRENNIK_BRINGS_PLUGIN call :check_place Brennik.auf
+for /l %%k in (2,1,%BRENNIK_WORKERS%) do call :check_place tarvex-%%k.dll
+if defined BRENNIK_READ_ONLY goto read_only
+if defined BRENNIK_FOLDER_IN_PLACE goto folder_in_place
+if defined BRENNIK_ASKED goto install_asked
+call :notices
+if not defined BRENNIK_QUESTION goto install_asked
 set "BRENNIK_CHOICE="
 set /p "BRENNIK_CHOICE=‚»‚ê‚Å‚àƒCƒ“ƒXƒg[ƒ‹‚·‚é‚Æ‚«‚Í 1 ‚ð“ü—Í‚µ‚Ä Enter ƒL[ / to install it all the same, type 1, then Enter: "
 echo.
 call :plain_choice
 if not "%BRENNIK_CHOICE%"=="1" goto nothing_done
-:test_build_passed
-if not defined BRENNIK_BRINGS_PLUGIN goto plugin_in_place
-copy /y /b "%BRENNIK_HERE%\Brennik.auf" "%BRENNIK_FOLDER%\Brennik.auf" >nul 2>&1
-if errorlevel 1 goto write_failed
-echo ’u‚«‚Ü‚µ‚½ / copied: Brennik.auf
-:plugin_in_place
+:install_asked
 
-for /l %%k in (2,1,%BRENNIK_WORKERS%) do (
-    copy /y /b "%BRENNIK_FOLDER%\tarvex.dll" "%BRENNIK_FOLDER%\tarvex-%%k.dll" >nul 2>&1
-    if errorlevel 1 goto write_failed
-    echo ì‚è‚Ü‚µ‚½ / made: tarvex-%%k.dll
-)
-
-rem Each copy checked against tarvex.dll: first its length, then byte for byte.
+rem Every new file written beside its place and checked: the copies against
+rem tarvex.dll, first their length, then byte for byte.
+set "BRENNIK_FAILED="
+set "BRENNIK_DIFFERS="
+set "BRENNIK_SOURCE=%BRENNIK_HERE%\Brennik.auf"
+if defined BRENNIK_BRINGS_PLUGIN call :write_beside Brennik.auf
+set "BRENNIK_SOURCE=%BRENNIK_FOLDER%\tarvex.dll"
+for /l %%k in (2,1,%BRENNIK_WORKERS%) do call :write_beside tarvex-%%k.dll
+if defined BRENNIK_FAILED goto install_not_written
 for %%I in ("%BRENNIK_FOLDER%\tarvex.dll") do set "BRENNIK_BODY_SIZE=%%~zI"
-for /l %%k in (2,1,%BRENNIK_WORKERS%) do (
-    call :check_copy %%k
-    if errorlevel 1 goto copy_differs
-)
+for /l %%k in (2,1,%BRENNIK_WORKERS%) do call :check_copy %%k
+if defined BRENNIK_DIFFERS goto copy_differs
+rem Every file to be replaced or deleted copied aside.
+if defined BRENNIK_BRINGS_PLUGIN call :keep_aside_named Brennik.auf
+for /l %%k in (2,1,%BRENNIK_WORKERS%) do call :keep_aside_named tarvex-%%k.dll
+call :for_each_other keep_aside
+if defined BRENNIK_FAILED goto install_not_written
+rem Then into place, and the other Brennik files gone; one failure puts
+rem everything back.
+if defined BRENNIK_BRINGS_PLUGIN call :put_in_place Brennik.auf
+for /l %%k in (2,1,%BRENNIK_WORKERS%) do call :put_in_place tarvex-%%k.dll
+call :for_each_other remove
+if defined BRENNIK_FAILED goto put_back
+
+if defined BRENNIK_BRINGS_PLUGIN echo ’u‚«‚Ü‚µ‚½ / copied: Brennik.auf
+for /l %%k in (2,1,%BRENNIK_WORKERS%) do call :made_copy %%k
+call :forget_kept
 echo.
 echo Š®—¹: ‚·‚×‚Ä‚ÌƒRƒs[‚ª tarvex.dll ‚Æ“¯‚¶‚Å‚ ‚é‚±‚Æ‚ðŠm”F‚µ‚Ü‚µ‚½B
 echo Done: every copy was checked to be identical to tarvex.dll.
 for /l %%k in (2,1,%BRENNIK_MOST_WORKERS%) do call :unused_copy %%k
 call :doubled_extensions
+if defined BRENNIK_ARCHIVE_THERE (
+    echo ’ˆÓ: ‚±‚ÌƒtƒHƒ‹ƒ_‚É‚Í”z•zƒtƒ@ƒCƒ‹‚Ì guide-ja.txt ‚È‚Ç‚à“ü‚Á‚Ä‚¢‚Ü‚·BƒzƒXƒg‚ÍŽg‚í‚È‚¢‚Ì‚ÅA
+    echo íœ‚µ‚Ä‚©‚Ü‚¢‚Ü‚¹‚ñB
+    echo Note: this folder also holds the archive's guide-en.txt and its other files. The host does
+    echo not use them; they may be deleted.
+)
 echo ƒzƒXƒg‚ð‹N“®‚µ‚Ä‚­‚¾‚³‚¢B / Start the host now.
 goto finish
+
+rem What the user should know before installing, said before the choice or,
+rem with /install, before it installs; BRENNIK_QUESTION when one of them needs
+rem a yes.
+:notices
+set "BRENNIK_QUESTION="
+if "%BRENNIK_TEST_BUILD%"=="TRUE" call :test_build_notice
+if defined BRENNIK_STRANGE_FOLDER call :strange_folder_notice
+call :for_each_other other_brennik_notice
+if defined BRENNIK_FEW_PROCESSORS call :processors_notice
+exit /b 0
 
 rem A test build works with the test body only: with a real tarvex.dll the
 rem host would end with error 2812 at every start, so it goes in only when the
@@ -182,21 +249,266 @@ echo ƒzƒXƒg‚Í‹N“®‚Ì‚½‚Ñ‚ÉƒGƒ‰[ 2812 ‚ÅI—¹‚µ‚Ü‚·B
 echo Note: this is a TEST BUILD, made only for the body Brennik is tested with. Installed
 echo with a real tarvex.dll, it makes the host end with error 2812 at every start.
 echo.
+set "BRENNIK_QUESTION=1"
+exit /b 0
+
+rem A folder with no plug-in of the host but Brennik's, and no Brennik installed
+rem there before, is most likely another (Downloads, say): a file dropped from
+rem there stands for it.
+:strange_folder_notice
+echo ’ˆÓ: ‚±‚ÌƒtƒHƒ‹ƒ_‚É‚ÍABrennik ‚Ì‚Ù‚©‚Éƒvƒ‰ƒOƒCƒ“i.aufj‚ª‚ ‚è‚Ü‚¹‚ñB
+echo ƒzƒXƒg‚Ìƒvƒ‰ƒOƒCƒ“ƒtƒHƒ‹ƒ_‚Å‚Í‚È‚¢‚©‚à‚µ‚ê‚Ü‚¹‚ñB
+echo Note: this folder holds no plug-in (.auf) besides Brennik's; it may not be the host's
+echo plug-in folder.
+echo.
+set "BRENNIK_QUESTION=1"
+exit /b 0
+
+:other_brennik_notice
+echo ’ˆÓ: "%BRENNIK_NAME%" ‚Í•Ê‚Ì–¼‘O‚Ì Brennik ‚Ìƒtƒ@ƒCƒ‹‚Å‚·BƒCƒ“ƒXƒg[ƒ‹‚·‚é‚Æíœ‚µ‚Ü‚·
+echo iˆê‚Â‚ÌƒtƒHƒ‹ƒ_‚É Brennik ‚Íˆê‚Â‚¾‚¯‚Å‚·jB
+echo Note: "%BRENNIK_NAME%" is a Brennik file under another name. Installing deletes it (one
+echo Brennik per folder).
+echo.
+exit /b 0
+
+:processors_notice
+echo ’ˆÓ: ‚±‚Ìƒpƒ\ƒRƒ“‚Ì˜_—ƒvƒƒZƒbƒT‚Í %NUMBER_OF_PROCESSORS% ŒÂ‚ÅA‚±‚Ìƒrƒ‹ƒh‚Ìƒ[ƒJ[”
+echo %BRENNIK_WORKERS% ‚æ‚è­‚È‚­‚È‚Á‚Ä‚¢‚Ü‚·BƒvƒƒZƒbƒT‚æ‚è‘½‚¢ƒ[ƒJ[‚Í­‚µ‚Í‘¬‚­‚µ‚Ü‚·‚ªA
+echo ‚»‚Ì‚Ô‚ñƒƒ‚ƒŠ‚ðŽg‚¢‚Ü‚·iƒKƒCƒh‚Ì 4.1jB
+echo Note: this computer has %NUMBER_OF_PROCESSORS% logical processors, fewer than the %BRENNIK_WORKERS%
+echo workers of this build. Workers beyond the processors still help a little, but each takes
+echo memory (guide, section 4.1).
+if defined BRENNIK_SUITED echo ‚±‚Ìƒpƒ\ƒRƒ“‚É‚Í w%BRENNIK_SUITED% ‚Ìƒrƒ‹ƒh‚ª‡‚Á‚Ä‚¢‚Ü‚·B
+if defined BRENNIK_SUITED echo The w%BRENNIK_SUITED% build suits this computer.
+echo.
+exit /b 0
+
+rem BRENNIK_FOLDER as a full path, or the folder of a file dropped instead;
+rem BRENNIK_TOO_LONG when that is too long. The "\." makes a trailing
+rem backslash and a drive root come out alike.
+:full_folder
+set "BRENNIK_ATTRIBUTES="
+set "BRENNIK_FULL="
+set "BRENNIK_PARENT="
+for %%I in ("%BRENNIK_FOLDER%\.") do (
+    set "BRENNIK_ATTRIBUTES=%%~aI"
+    set "BRENNIK_FULL=%%~fI"
+    set "BRENNIK_PARENT=%%~dpI"
+)
+if not defined BRENNIK_FULL set "BRENNIK_TOO_LONG=1"
+if not defined BRENNIK_FULL exit /b 0
+if defined BRENNIK_ATTRIBUTES if not "%BRENNIK_ATTRIBUTES:~0,1%"=="d" call :parent_folder
+set "BRENNIK_FOLDER=%BRENNIK_FULL%"
+call :check_length
+exit /b 0
+
+rem BRENNIK_TOO_LONG when BRENNIK_FOLDER is longer than 230 characters. Its
+rem 231st character is read after padding it with "|", which no name holds:
+rem some cmd.exe implementations read past the end of a shorter text.
+:check_length
+set "BRENNIK_PADDED=%BRENNIK_FOLDER%|||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||||"
+if not "%BRENNIK_PADDED:~230,1%"=="|" set "BRENNIK_TOO_LONG=1"
+exit /b 0
+
+:parent_folder
+for %%I in ("%BRENNIK_PARENT%.") do set "BRENNIK_FULL=%%~fI"
+exit /b 0
+
+rem BRENNIK_OTHER_PLUGINS when the folder holds a plug-in that is not
+rem Brennik's, BRENNIK_BRENNIK_THERE when it holds a Brennik file already, and
+rem from both BRENNIK_STRANGE_FOLDER: no plug-in of the host's but Brennik's,
+rem and no earlier install beside the one this helper brings.
+:look_at_folder
+set "BRENNIK_OTHER_PLUGINS="
+set "BRENNIK_BRENNIK_THERE="
+if exist "%BRENNIK_FOLDER%\Brennik.auf" set "BRENNIK_BRENNIK_THERE=1"
+pushd "%BRENNIK_FOLDER%"
+for %%F in (*.auf) do (
+    set "BRENNIK_NAME=%%~nxF"
+    call :sort_plugin
+)
+popd
+set "BRENNIK_STRANGE_FOLDER=1"
+if defined BRENNIK_OTHER_PLUGINS set "BRENNIK_STRANGE_FOLDER="
+if defined BRENNIK_BRINGS_PLUGIN if defined BRENNIK_BRENNIK_THERE set "BRENNIK_STRANGE_FOLDER="
+exit /b 0
+
+:sort_plugin
+if /i "%BRENNIK_NAME%"=="Brennik.auf" exit /b 0
+call :is_brennik
+if errorlevel 1 set "BRENNIK_OTHER_PLUGINS=1"
+if not errorlevel 1 set "BRENNIK_BRENNIK_THERE=1"
+exit /b 0
+
+rem Exit code 0 when BRENNIK_NAME in the folder is a Brennik file: its internal
+rem name, which the module holds as text, is Brennik's. Brennik.auf is one by
+rem its name.
+:is_brennik
+if /i "%BRENNIK_NAME%"=="Brennik.auf" exit /b 0
+findstr /m /l /c:"Brennik.auf" "%BRENNIK_FOLDER%\%BRENNIK_NAME%" >nul 2>&1
+if errorlevel 1 exit /b 1
+exit /b 0
+
+rem Calls :%1 with BRENNIK_NAME set to each Brennik file in the folder under
+rem another name than Brennik.auf. The search runs inside the folder: a
+rem wildcard after a full path finds nothing in some cmd.exe implementations.
+:for_each_other
+pushd "%BRENNIK_FOLDER%"
+for %%F in (*.auf) do (
+    set "BRENNIK_NAME=%%~nxF"
+    call :if_other %1
+)
+popd
+exit /b 0
+
+:if_other
+if /i "%BRENNIK_NAME%"=="Brennik.auf" exit /b 0
+call :is_brennik
+if errorlevel 1 exit /b 0
+call :%1
+exit /b 0
+
+rem BRENNIK_FEW_PROCESSORS when the computer has fewer logical processors than
+rem the build has workers, and BRENNIK_SUITED the build that suits it: the most
+rem workers no more than its processors.
+:count_processors
+set "BRENNIK_FEW_PROCESSORS="
+set "BRENNIK_SUITED="
+if not defined NUMBER_OF_PROCESSORS exit /b 0
+if %NUMBER_OF_PROCESSORS% geq %BRENNIK_WORKERS% exit /b 0
+set "BRENNIK_FEW_PROCESSORS=1"
+for %%n in (%BRENNIK_BUILD_COUNTS%) do if %%n leq %NUMBER_OF_PROCESSORS% set "BRENNIK_SUITED=%%n"
+exit /b 0
+
+:check_place
+if not exist "%BRENNIK_FOLDER%\%1" exit /b 0
+set "BRENNIK_ATTRIBUTES="
+for %%I in ("%BRENNIK_FOLDER%\%1") do set "BRENNIK_ATTRIBUTES=%%~aI"
+if not defined BRENNIK_ATTRIBUTES exit /b 0
+if "%BRENNIK_ATTRIBUTES:~0,1%"=="d" goto check_place_folder
+if not "%BRENNIK_ATTRIBUTES:~1,1%"=="r" exit /b 0
+echo “Ç‚ÝŽæ‚èê—p‚Å‚· / read-only: "%BRENNIK_FOLDER%\%1" 1>&2
+set "BRENNIK_READ_ONLY=1"
+exit /b 0
+:check_place_folder
+echo ƒtƒHƒ‹ƒ_‚Å‚· / a folder: "%BRENNIK_FOLDER%\%1" 1>&2
+set "BRENNIK_FOLDER_IN_PLACE=1"
+exit /b 0
+
+rem %1 written beside its place from BRENNIK_SOURCE, never read-only (a copy of
+rem a read-only file would be, and the next install could not replace it).
+:write_beside
+if defined BRENNIK_FAILED exit /b 0
+set "BRENNIK_NEW=%BRENNIK_FOLDER%\%1.brennik-new"
+del /f /q "%BRENNIK_NEW%" >nul 2>&1
+copy /y /b "%BRENNIK_SOURCE%" "%BRENNIK_NEW%" >nul 2>&1
+if not exist "%BRENNIK_NEW%" set "BRENNIK_FAILED=%1"
+if not exist "%BRENNIK_NEW%" exit /b 0
+attrib -r "%BRENNIK_NEW%" >nul 2>&1
+for %%I in ("%BRENNIK_SOURCE%") do set "BRENNIK_SOURCE_SIZE=%%~zI"
+for %%I in ("%BRENNIK_NEW%") do set "BRENNIK_NEW_SIZE=%%~zI"
+if not "%BRENNIK_NEW_SIZE%"=="%BRENNIK_SOURCE_SIZE%" set "BRENNIK_FAILED=%1"
 exit /b 0
 
 :check_copy
 set "BRENNIK_COPY_SIZE="
-set "BRENNIK_ATTRIBUTES="
-for %%I in ("%BRENNIK_FOLDER%\tarvex-%1.dll") do (
-    set "BRENNIK_COPY_SIZE=%%~zI"
-    set "BRENNIK_ATTRIBUTES=%%~aI"
-)
-if not exist "%BRENNIK_FOLDER%\tarvex-%1.dll" exit /b 1
-if "%BRENNIK_ATTRIBUTES:~0,1%"=="d" exit /b 1
-if not "%BRENNIK_COPY_SIZE%"=="%BRENNIK_BODY_SIZE%" exit /b 1
-fc.exe /b "%BRENNIK_FOLDER%\tarvex.dll" "%BRENNIK_FOLDER%\tarvex-%1.dll" >nul 2>&1
-if errorlevel 1 exit /b 1
+for %%I in ("%BRENNIK_FOLDER%\tarvex-%1.dll.brennik-new") do set "BRENNIK_COPY_SIZE=%%~zI"
+if not "%BRENNIK_COPY_SIZE%"=="%BRENNIK_BODY_SIZE%" set "BRENNIK_DIFFERS=1"
+if not "%BRENNIK_COPY_SIZE%"=="%BRENNIK_BODY_SIZE%" exit /b 0
+fc.exe /b "%BRENNIK_FOLDER%\tarvex.dll" "%BRENNIK_FOLDER%\tarvex-%1.dll.brennik-new" >nul 2>&1
+if errorlevel 1 set "BRENNIK_DIFFERS=1"
+exit /b 0
+
+:made_copy
+echo ì‚è‚Ü‚µ‚½ / made: tarvex-%1.dll
 echo Šm”F‚µ‚Ü‚µ‚½ / checked: tarvex-%1.dll = tarvex.dll
+exit /b 0
+
+:keep_aside_named
+set "BRENNIK_NAME=%1"
+:keep_aside
+rem BRENNIK_NAME copied aside when it is there.
+if defined BRENNIK_FAILED exit /b 0
+if not exist "%BRENNIK_FOLDER%\%BRENNIK_NAME%" exit /b 0
+set "BRENNIK_OLD=%BRENNIK_FOLDER%\%BRENNIK_NAME%.brennik-old"
+del /f /q "%BRENNIK_OLD%" >nul 2>&1
+copy /y /b "%BRENNIK_FOLDER%\%BRENNIK_NAME%" "%BRENNIK_OLD%" >nul 2>&1
+if not exist "%BRENNIK_OLD%" set "BRENNIK_FAILED=%BRENNIK_NAME%"
+exit /b 0
+
+:put_in_place
+if defined BRENNIK_FAILED exit /b 0
+move /y "%BRENNIK_FOLDER%\%1.brennik-new" "%BRENNIK_FOLDER%\%1" >nul 2>&1
+if exist "%BRENNIK_FOLDER%\%1.brennik-new" set "BRENNIK_FAILED=%1"
+exit /b 0
+
+:remove
+if defined BRENNIK_FAILED exit /b 0
+del /f /q "%BRENNIK_FOLDER%\%BRENNIK_NAME%" >nul 2>&1
+if exist "%BRENNIK_FOLDER%\%BRENNIK_NAME%" set "BRENNIK_FAILED=%BRENNIK_NAME%"
+exit /b 0
+
+rem After a failure: every file that was not there before goes (nothing was
+rem copied aside for it), every file copied aside goes back to its place, and
+rem nothing written beside is left.
+:put_back
+if defined BRENNIK_BRINGS_PLUGIN call :undo_new Brennik.auf
+for /l %%k in (2,1,%BRENNIK_WORKERS%) do call :undo_new tarvex-%%k.dll
+call :for_each_kept restore
+goto not_changed
+
+:undo_new
+del /f /q "%BRENNIK_FOLDER%\%1.brennik-new" >nul 2>&1
+if exist "%BRENNIK_FOLDER%\%1.brennik-old" exit /b 0
+if exist "%BRENNIK_FOLDER%\%1" del /f /q "%BRENNIK_FOLDER%\%1" >nul 2>&1
+exit /b 0
+
+:restore
+move /y "%BRENNIK_FOLDER%\%BRENNIK_NAME%.brennik-old" "%BRENNIK_FOLDER%\%BRENNIK_NAME%" >nul 2>&1
+rem Still there: its place could not be written, so it still holds this.
+del /f /q "%BRENNIK_FOLDER%\%BRENNIK_NAME%.brennik-old" >nul 2>&1
+exit /b 0
+
+rem What was written beside %1, no longer needed.
+:forget_new
+del /f /q "%BRENNIK_FOLDER%\%1.brennik-new" >nul 2>&1
+exit /b 0
+
+rem Calls :%1 with BRENNIK_NAME set to each file that was copied aside.
+:for_each_kept
+pushd "%BRENNIK_FOLDER%"
+for %%F in (*.brennik-old) do (
+    set "BRENNIK_NAME=%%~nF"
+    call :%1
+)
+popd
+exit /b 0
+
+rem The files copied aside, no longer needed; those whose place is empty now
+rem were deleted, and are named.
+:forget_kept
+call :for_each_kept forget
+exit /b 0
+
+:forget
+if not exist "%BRENNIK_FOLDER%\%BRENNIK_NAME%" call :say_deleted
+del /f /q "%BRENNIK_FOLDER%\%BRENNIK_NAME%.brennik-old" >nul 2>&1
+exit /b 0
+
+:say_deleted
+if /i "%BRENNIK_NAME%"=="Brennik.auf" goto say_deleted_file
+call :is_brennik_kept
+if errorlevel 1 goto say_deleted_file
+echo íœ‚µ‚Ü‚µ‚½i•Ê‚Ì–¼‘O‚Ì Brennik ‚Ìƒtƒ@ƒCƒ‹j / deleted (a Brennik file under another name): %BRENNIK_NAME%
+exit /b 0
+:say_deleted_file
+echo íœ‚µ‚Ü‚µ‚½ / deleted: %BRENNIK_NAME%
+exit /b 0
+
+:is_brennik_kept
+findstr /m /l /c:"Brennik.auf" "%BRENNIK_FOLDER%\%BRENNIK_NAME%.brennik-old" >nul 2>&1
+if errorlevel 1 exit /b 1
 exit /b 0
 
 :unused_copy
@@ -209,26 +521,33 @@ exit /b 0
 :doubled_extensions
 rem Explorer hides known extensions, so a copy renamed by hand to
 rem "tarvex-2.dll" can really be "tarvex-2.dll.dll", which Brennik never loads.
-rem The search runs inside the folder: a wildcard after a full path finds
-rem nothing in some cmd.exe implementations.
 pushd "%BRENNIK_FOLDER%"
-for %%F in (tarvex*.dll.dll) do call :doubled_extension "%%~nxF"
+for %%F in (tarvex*.dll.dll) do (
+    set "BRENNIK_NAME=%%~nxF"
+    call :doubled_extension
+)
 popd
 exit /b 0
 
 :doubled_extension
-echo ’ˆÓ: "%~1" ‚Í–¼‘O‚ÌÅŒã‚ª .dll.dll ‚Å‚·BBrennik ‚Í‚±‚Ìƒtƒ@ƒCƒ‹‚ð“Ç‚Ýž‚Ý‚Ü‚¹‚ñB
-echo Note: "%~1" ends in .dll.dll; Brennik does not load it.
+echo ’ˆÓ: "%BRENNIK_NAME%" ‚Í–¼‘O‚ÌÅŒã‚ª .dll.dll ‚Å‚·BBrennik ‚Í‚±‚Ìƒtƒ@ƒCƒ‹‚ð“Ç‚Ýž‚Ý‚Ü‚¹‚ñB
+echo Note: "%BRENNIK_NAME%" ends in .dll.dll; Brennik does not load it.
 exit /b 0
 
 :uninstall
+rem Every file to be deleted is copied aside first; if one cannot be deleted,
+rem all come back. A folder with a copy's name is not Brennik's and stays.
+set "BRENNIK_FAILED="
+call :each_to_uninstall keep_aside
+if defined BRENNIK_FAILED goto uninstall_not_written
+call :each_to_uninstall remove
+if defined BRENNIK_FAILED goto put_back_uninstalled
 set "BRENNIK_REMOVED="
-call :remove_file Brennik.auf
-if errorlevel 1 goto delete_failed
-for /l %%k in (2,1,%BRENNIK_MOST_WORKERS%) do (
-    call :remove_file tarvex-%%k.dll
-    if errorlevel 1 goto delete_failed
-)
+pushd "%BRENNIK_FOLDER%"
+if exist *.brennik-old set "BRENNIK_REMOVED=1"
+popd
+call :forget_kept
+call :each_folder_in_place
 echo.
 if defined BRENNIK_REMOVED (
     echo Š®—¹: Brennik ‚ð‚±‚ÌƒtƒHƒ‹ƒ_‚©‚çƒAƒ“ƒCƒ“ƒXƒg[ƒ‹‚µ‚Ü‚µ‚½B
@@ -247,25 +566,43 @@ if /i "%BRENNIK_HERE%"=="%BRENNIK_FOLDER%" (
 )
 goto finish
 
-:remove_file
-if not exist "%BRENNIK_FOLDER%\%1" exit /b 0
-del /f /q "%BRENNIK_FOLDER%\%1" >nul 2>&1
-if exist "%BRENNIK_FOLDER%\%1" exit /b 1
-echo íœ‚µ‚Ü‚µ‚½ / deleted: %1
-set "BRENNIK_REMOVED=1"
+rem Calls :%1 with BRENNIK_NAME set to each file an uninstall deletes.
+:each_to_uninstall
+set "BRENNIK_NAME=Brennik.auf"
+call :if_file %1
+call :for_each_other %1
+for /l %%k in (2,1,%BRENNIK_MOST_WORKERS%) do call :each_copy %%k %1
 exit /b 0
 
-rem BRENNIK_ATTRIBUTES: the attributes of the file or folder %1, empty when
-rem there is none.
-:attributes_of
-set "BRENNIK_ATTRIBUTES="
-for %%I in ("%~1\.") do set "BRENNIK_ATTRIBUTES=%%~aI"
+:each_copy
+set "BRENNIK_NAME=tarvex-%1.dll"
+call :if_file %2
 exit /b 0
+
+:if_file
+if not exist "%BRENNIK_FOLDER%\%BRENNIK_NAME%" exit /b 0
+set "BRENNIK_ATTRIBUTES="
+for %%I in ("%BRENNIK_FOLDER%\%BRENNIK_NAME%") do set "BRENNIK_ATTRIBUTES=%%~aI"
+if defined BRENNIK_ATTRIBUTES if "%BRENNIK_ATTRIBUTES:~0,1%"=="d" exit /b 0
+call :%1
+exit /b 0
+
+:each_folder_in_place
+for /l %%k in (2,1,%BRENNIK_MOST_WORKERS%) do call :folder_in_place_note tarvex-%%k.dll
+exit /b 0
+
+:folder_in_place_note
+if not exist "%BRENNIK_FOLDER%\%1" exit /b 0
+echo ’ˆÓ: "%1" ‚ÍƒtƒHƒ‹ƒ_‚È‚Ì‚ÅA‚»‚Ì‚Ü‚Ü‚É‚µ‚Ü‚µ‚½B
+echo Note: "%1" is a folder; it was left alone.
+exit /b 0
+
+:put_back_uninstalled
+call :for_each_kept restore
+goto not_changed
 
 rem Exit code 0 when the plug-in folder holds every file that a release
-rem archive ships besides Brennik.auf and this helper: it is then a folder
-rem unpacked from an archive, whose files an install or uninstall must not
-rem touch.
+rem archive ships besides Brennik.auf and this helper.
 :is_unpacked_archive
 for %%f in (%BRENNIK_ARCHIVE_FILES%) do if not exist "%BRENNIK_FOLDER%\%%f" exit /b 1
 exit /b 0
@@ -280,10 +617,13 @@ if %1 gtr 3 set "BRENNIK_RANGE=tarvex-2.dll ` tarvex-%1.dll"
 if %1 gtr 3 set "BRENNIK_RANGE_EN=tarvex-2.dll to tarvex-%1.dll"
 exit /b 0
 
-rem BRENNIK_CHOICE with full-width digits made half-width and spaces of
-rem either width dropped: with the Japanese input method on, a "1" comes as a
-rem full-width one.
+rem BRENNIK_CHOICE with its quotes dropped first, so that nothing typed can
+rem break the lines that read it, then full-width digits made half-width and
+rem spaces of either width dropped: with the Japanese input method on, a "1"
+rem comes as a full-width one.
 :plain_choice
+if not defined BRENNIK_CHOICE exit /b 0
+set "BRENNIK_CHOICE=%BRENNIK_CHOICE:"=%"
 if defined BRENNIK_CHOICE set "BRENNIK_CHOICE=%BRENNIK_CHOICE: =%"
 if defined BRENNIK_CHOICE set "BRENNIK_CHOICE=%BRENNIK_CHOICE:@=%"
 if defined BRENNIK_CHOICE set "BRENNIK_CHOICE=%BRENNIK_CHOICE:‚P=1%"
@@ -295,14 +635,22 @@ echo ‰½‚à‚µ‚Ü‚¹‚ñ‚Å‚µ‚½B / Nothing was done.
 set "BRENNIK_EXIT=4"
 goto finish
 
-:write_failed
-echo ƒGƒ‰[: "%BRENNIK_FOLDER%" ‚Éƒtƒ@ƒCƒ‹‚ð‘‚«ž‚ß‚Ü‚¹‚ñ‚Å‚µ‚½B 1>&2
-echo Error: a file could not be written in "%BRENNIK_FOLDER%". 1>&2
-goto rights_hint
+:install_not_written
+if defined BRENNIK_BRINGS_PLUGIN call :forget_new Brennik.auf
+for /l %%k in (2,1,%BRENNIK_WORKERS%) do call :forget_new tarvex-%%k.dll
+:uninstall_not_written
+call :for_each_kept forget_quietly
+goto not_changed
 
-:delete_failed
-echo ƒGƒ‰[: "%BRENNIK_FOLDER%" ‚Ìƒtƒ@ƒCƒ‹‚ðíœ‚Å‚«‚Ü‚¹‚ñ‚Å‚µ‚½B 1>&2
-echo Error: a file in "%BRENNIK_FOLDER%" could not be deleted. 1>&2
+:forget_quietly
+del /f /q "%BRENNIK_FOLDER%\%BRENNIK_NAME%.brennik-old" >nul 2>&1
+exit /b 0
+
+:not_changed
+echo ƒGƒ‰[: "%BRENNIK_FOLDER%\%BRENNIK_FAILED%" ‚ð•ÏX‚Å‚«‚Ü‚¹‚ñ‚Å‚µ‚½iŽg—p’†‚©A‘‚«ž‚Þ 1>&2
+echo Œ ŒÀ‚ª‚ ‚è‚Ü‚¹‚ñjB‰½‚à•ÏX‚µ‚Ä‚¢‚Ü‚¹‚ñB 1>&2
+echo Error: "%BRENNIK_FOLDER%\%BRENNIK_FAILED%" could not be changed (it is in use, or there are no 1>&2
+echo rights to write there). Nothing was changed. 1>&2
 goto rights_hint
 
 :rights_hint
@@ -315,25 +663,57 @@ echo folder, right-click it and choose "Run as administrator". 1>&2
 set "BRENNIK_EXIT=3"
 goto finish
 
+:read_only
+echo ƒGƒ‰[: ã‚Ì“Ç‚ÝŽæ‚èê—p‚Ìƒtƒ@ƒCƒ‹‚Í‘‚«Š·‚¦‚ç‚ê‚Ü‚¹‚ñB‰½‚à•ÏX‚µ‚Ä‚¢‚Ü‚¹‚ñB 1>&2
+echo Error: the read-only file above cannot be replaced. Nothing was changed. 1>&2
+echo ƒGƒNƒXƒvƒ[ƒ‰[‚Å‚»‚Ìƒtƒ@ƒCƒ‹‚ð‰EƒNƒŠƒbƒN‚µAuƒvƒƒpƒeƒBv‚Åu“Ç‚ÝŽæ‚èê—pv‚Ìƒ`ƒFƒbƒN‚ð 1>&2
+echo ŠO‚µ‚Ä‚©‚çA‚à‚¤ˆê“xŽÀs‚µ‚Ä‚­‚¾‚³‚¢B 1>&2
+echo In Explorer, right-click the file, choose Properties and clear "Read-only", then run this 1>&2
+echo again. 1>&2
+set "BRENNIK_EXIT=3"
+goto finish
+
+:folder_in_place
+echo ƒGƒ‰[: ì‚éƒtƒ@ƒCƒ‹‚Æ“¯‚¶–¼‘O‚ÌƒtƒHƒ‹ƒ_‚ª‚ ‚è‚Ü‚·B‰½‚à•ÏX‚µ‚Ä‚¢‚Ü‚¹‚ñB 1>&2
+echo ‚»‚ÌƒtƒHƒ‹ƒ_‚ð‚Ù‚©‚ÌêŠ‚ÉˆÚ‚µ‚Ä‚©‚çA‚à‚¤ˆê“xŽÀs‚µ‚Ä‚­‚¾‚³‚¢B 1>&2
+echo Error: a folder has the name of a file to be made. Nothing was changed. Move that folder 1>&2
+echo away, then run this again. 1>&2
+set "BRENNIK_EXIT=3"
+goto finish
+
 :copy_differs
-echo ƒGƒ‰[: ì‚Á‚½ƒRƒs[‚ª tarvex.dll ‚Æ“¯‚¶‚Å‚Í‚ ‚è‚Ü‚¹‚ñB‚à‚¤ˆê“xŽÀs‚µ‚Ä‚­‚¾‚³‚¢B 1>&2
-echo Error: a copy made is not identical to tarvex.dll. Run this again. 1>&2
-echo “¯‚¶–¼‘O‚ÌƒtƒHƒ‹ƒ_‚ª‚ ‚é‚Æ‚«‚ÍA‚»‚ê‚ðˆÚ‚µ‚Ä‚­‚¾‚³‚¢B 1>&2
-echo If a folder has the copy's name, move it away. 1>&2
+if defined BRENNIK_BRINGS_PLUGIN call :forget_new Brennik.auf
+for /l %%k in (2,1,%BRENNIK_WORKERS%) do call :forget_new tarvex-%%k.dll
+echo ƒGƒ‰[: ì‚Á‚½ƒRƒs[‚ª tarvex.dll ‚Æ“¯‚¶‚Å‚Í‚ ‚è‚Ü‚¹‚ñB‰½‚à•ÏX‚µ‚Ä‚¢‚Ü‚¹‚ñB 1>&2
+echo ‚à‚¤ˆê“xŽÀs‚µ‚Ä‚­‚¾‚³‚¢B 1>&2
+echo Error: a copy made is not identical to tarvex.dll. Nothing was changed. Run this again. 1>&2
 set "BRENNIK_EXIT=5"
+goto finish
+
+:path_too_long
+echo ƒGƒ‰[: ƒvƒ‰ƒOƒCƒ“ƒtƒHƒ‹ƒ_‚ÌƒpƒX‚ª’·‚·‚¬‚Ü‚·iŽg‚¦‚é‚Ì‚Í 230 •¶Žš‚Ü‚ÅjB‰½‚à•ÏX‚µ‚Ä‚¢‚Ü‚¹‚ñB 1>&2
+echo ƒzƒXƒg‚Æƒvƒ‰ƒOƒCƒ“‚ðA‚à‚Á‚Æ’Z‚¢ƒpƒX‚ÌƒtƒHƒ‹ƒ_‚ÉˆÚ‚µ‚Ä‚­‚¾‚³‚¢B 1>&2
+echo Error: the plug-in folder's path is too long (at most 230 characters). Nothing was changed. 1>&2
+echo Move the host and its plug-ins to a folder with a shorter path. 1>&2
+set "BRENNIK_EXIT=2"
 goto finish
 
 :no_folder
 echo ƒGƒ‰[: ƒtƒHƒ‹ƒ_ "%BRENNIK_FOLDER%" ‚ª‚ ‚è‚Ü‚¹‚ñB‰½‚à•ÏX‚µ‚Ä‚¢‚Ü‚¹‚ñB 1>&2
+echo ƒtƒHƒ‹ƒ_–¼‚Éu%%v‚ª‚ ‚é‚ÆAƒRƒ}ƒ“ƒhƒvƒƒ“ƒvƒg‚ª‚»‚ê‚ð—Ž‚Æ‚·‚±‚Æ‚ª‚ ‚è‚Ü‚·B‚»‚Ì‚Æ‚«‚ÍA 1>&2
+echo ƒtƒHƒ‹ƒ_–¼‚©‚çu%%v‚ðœ‚¢‚Ä‚­‚¾‚³‚¢B 1>&2
 echo Error: the folder "%BRENNIK_FOLDER%" does not exist. Nothing was changed. 1>&2
+echo The command prompt may drop a "%%" from a folder name: if the name holds one, rename the 1>&2
+echo folder without it. 1>&2
 set "BRENNIK_EXIT=2"
 goto finish
 
 :unpacked_archive
 echo ƒGƒ‰[: ‚±‚ÌƒtƒHƒ‹ƒ_‚Í”z•zƒtƒ@ƒCƒ‹izipj‚ð“WŠJ‚µ‚½ƒtƒHƒ‹ƒ_‚ÅAƒvƒ‰ƒOƒCƒ“ƒtƒHƒ‹ƒ_‚Å‚Í 1>&2
-echo ‚ ‚è‚Ü‚¹‚ñi”z•zƒtƒ@ƒCƒ‹‚É“ü‚Á‚Ä‚¢‚é guide-ja.txt ‚È‚Ç‚ª‚ ‚è‚Ü‚·jB‰½‚à•ÏX‚µ‚Ä‚¢‚Ü‚¹‚ñB 1>&2
+echo ‚ ‚è‚Ü‚¹‚ñi”z•zƒtƒ@ƒCƒ‹‚É“ü‚Á‚Ä‚¢‚é guide-ja.txt ‚È‚Ç‚ª‚ ‚èAtarvex.dll ‚ª‚ ‚è‚Ü‚¹‚ñjB 1>&2
+echo ‰½‚à•ÏX‚µ‚Ä‚¢‚Ü‚¹‚ñB 1>&2
 echo Error: this folder is a release archive unpacked, not a plug-in folder (it holds the 1>&2
-echo archive's guide-en.txt and the other files). Nothing was changed. 1>&2
+echo archive's guide-en.txt and the other files, and no tarvex.dll). Nothing was changed. 1>&2
 echo ƒzƒXƒg‚Ìƒvƒ‰ƒOƒCƒ“ƒtƒHƒ‹ƒ_‚ðA‚±‚Ì install-copies.cmd ‚Éƒhƒ‰ƒbƒO•ƒhƒƒbƒv‚µ‚Ä‚­‚¾‚³‚¢B 1>&2
 echo Drop the host's plug-in folder onto this install-copies.cmd. 1>&2
 set "BRENNIK_EXIT=6"
@@ -346,17 +726,20 @@ echo –{‘Ì tarvex.dll ‚ðƒvƒ‰ƒOƒCƒ“ƒtƒHƒ‹ƒ_‚É’u‚¢‚Ä‚©‚çAƒvƒ‰ƒOƒCƒ“ƒtƒHƒ‹ƒ_‚ð‚±‚Ìƒ
 echo ƒhƒ‰ƒbƒO•ƒhƒƒbƒv‚µ‚Ä‚­‚¾‚³‚¢B 1>&2
 echo Put the filter body tarvex.dll into the plug-in folder first, then drop the plug-in 1>&2
 echo folder onto this file. 1>&2
-if exist "%BRENNIK_FOLDER%\tarvex.dll.dll" (
-    echo "tarvex.dll.dll" ‚ª‚ ‚è‚Ü‚·B–¼‘O‚ð tarvex.dll ‚É’¼‚µ‚Ä‚­‚¾‚³‚¢B 1>&2
-    echo There is a "tarvex.dll.dll": rename it to tarvex.dll. 1>&2
-)
+if exist "%BRENNIK_FOLDER%\tarvex.dll.dll" call :doubled_body
 set "BRENNIK_EXIT=2"
 goto finish
+
+:doubled_body
+echo "tarvex.dll.dll" ‚ª‚ ‚è‚Ü‚·B–¼‘O‚ð tarvex.dll ‚É’¼‚µ‚Ä‚­‚¾‚³‚¢B 1>&2
+echo There is a "tarvex.dll.dll": rename it to tarvex.dll. 1>&2
+exit /b 0
 
 :no_plugin
 echo ƒGƒ‰[: "%BRENNIK_FOLDER%" ‚É Brennik.auf ‚ª‚ ‚è‚Ü‚¹‚ñB‰½‚à•ÏX‚µ‚Ä‚¢‚Ü‚¹‚ñB 1>&2
 echo Error: there is no Brennik.auf in "%BRENNIK_FOLDER%". Nothing was changed. 1>&2
-echo ”z•zƒtƒ@ƒCƒ‹‚ð“WŠJ‚µ‚½ƒtƒHƒ‹ƒ_‚É‚ ‚é install-copies.cmd ‚ÉAƒvƒ‰ƒOƒCƒ“ƒtƒHƒ‹ƒ_‚ðƒhƒ‰ƒbƒO•ƒhƒƒbƒv‚µ‚Ä‚­‚¾‚³‚¢B 1>&2
+echo ”z•zƒtƒ@ƒCƒ‹‚ð“WŠJ‚µ‚½ƒtƒHƒ‹ƒ_‚É‚ ‚é install-copies.cmd ‚ÉAƒvƒ‰ƒOƒCƒ“ƒtƒHƒ‹ƒ_‚ð 1>&2
+echo ƒhƒ‰ƒbƒO•ƒhƒƒbƒv‚µ‚Ä‚­‚¾‚³‚¢B 1>&2
 echo Drop the plug-in folder onto the install-copies.cmd in the folder unpacked from the archive. 1>&2
 set "BRENNIK_EXIT=2"
 goto finish
@@ -373,7 +756,8 @@ echo Error: there is no switch "%BRENNIK_ARGUMENT%". 1>&2
 goto usage
 
 :too_many
-echo ƒGƒ‰[: ƒtƒHƒ‹ƒ_‚Í 1 ‚Â‚¾‚¯Žw’è‚Å‚«‚Ü‚·B‹ó”’‚ðŠÜ‚ÞƒtƒHƒ‹ƒ_–¼‚ÍA‘S‘Ì‚ð“ñdˆø—p•„‚ÅˆÍ‚ñ‚Å‚­‚¾‚³‚¢B 1>&2
+echo ƒGƒ‰[: ƒtƒHƒ‹ƒ_‚Í 1 ‚Â‚¾‚¯Žw’è‚Å‚«‚Ü‚·B‹ó”’‚ðŠÜ‚ÞƒtƒHƒ‹ƒ_–¼‚ÍA‘S‘Ì‚ð“ñdˆø—p•„‚Å 1>&2
+echo ˆÍ‚ñ‚Å‚­‚¾‚³‚¢B 1>&2
 echo Error: name one folder only; put a folder name with spaces in double quotes. 1>&2
 goto usage
 
@@ -385,12 +769,16 @@ goto usage_text
 set "BRENNIK_EXIT=1"
 :usage_text
 echo. 1>&2
+echo Žg‚¢•û: install-copies.cmd [/install ‚Ü‚½‚Í /uninstall] [/nopause] [ƒtƒHƒ‹ƒ_] 1>&2
+echo   ƒtƒHƒ‹ƒ_     ƒvƒ‰ƒOƒCƒ“ƒtƒHƒ‹ƒ_iÈ—ªŽž: ‚±‚Ìƒtƒ@ƒCƒ‹‚Ì‚ ‚éƒtƒHƒ‹ƒ_j 1>&2
+echo   /install     ƒCƒ“ƒXƒg[ƒ‹ 1>&2
+echo   /uninstall   ƒAƒ“ƒCƒ“ƒXƒg[ƒ‹ 1>&2
+echo   /nopause     ÅŒã‚ÉƒL[‚ð‘Ò‚½‚È‚¢ 1>&2
 echo Usage: install-copies.cmd [/install or /uninstall] [/nopause] [FOLDER] 1>&2
-echo   FOLDER      ƒvƒ‰ƒOƒCƒ“ƒtƒHƒ‹ƒ_iÈ—ªŽž: ‚±‚Ìƒtƒ@ƒCƒ‹‚Ì‚ ‚éƒtƒHƒ‹ƒ_j 1>&2
-echo               the plug-in folder (default: the folder this file is in) 1>&2
-echo   /install    ƒCƒ“ƒXƒg[ƒ‹ / install 1>&2
-echo   /uninstall  ƒAƒ“ƒCƒ“ƒXƒg[ƒ‹ / uninstall 1>&2
-echo   /nopause    ÅŒã‚ÉƒL[‚ð‘Ò‚½‚È‚¢ / do not wait for a key at the end 1>&2
+echo   FOLDER       the plug-in folder (default: the folder this file is in) 1>&2
+echo   /install     install 1>&2
+echo   /uninstall   uninstall 1>&2
+echo   /nopause     do not wait for a key at the end 1>&2
 goto finish
 
 :finish

@@ -5,25 +5,31 @@
 #
 #   tools/error-box-picture.sh [OUTPUT]      (default: docs/error-box.png)
 #
-# The w3 build of the test body is installed in a folder of its own with
-# another body (a variant of the test body whose filter name is empty) and its
+# The w3 build is made for a real body, as the archives users get are (in a
+# build tree of its own beside $BUILD_DIR: a test build's box for another body
+# says it is a test build), and installed in a folder of its own with another
+# body (a variant of the test body whose filter name is empty) and its
 # identical numbered copies, so that the host's start ends as it does for a
 # user whose body is not the one the build is made for: with error 2812. The stand-in host loads
 # the plug-in under Wine with the Japanese locale (LC_ALL alone gives Wine code
 # page 932) in a Wine prefix of its own, whose windows Wine draws with their
 # title bars itself, as no window manager runs under Xvfb. The picture is the
-# box's window, cut out of the screen; then Return presses OK.
+# box's window, cut out of the screen; then Return presses OK. Wine lays the
+# box out narrower than Windows does (a fixed width for its text), so its last
+# line is broken in two there, as the guides say; Windows shows it whole.
 #
 # It installs its own extra packages when they are missing (Xvfb, xwd,
-# ImageMagick, a Japanese font, xdotool): the build and the tests need none of
-# them, and the picture is committed, so only remaking it needs them.
+# ImageMagick, a Japanese font, Wine's own fonts, xdotool): the build and the
+# tests need none of them, and the picture is committed, so only remaking it
+# needs them. Wine draws the title bar's close button with a letter of its
+# Marlett font: without Wine's fonts it shows as an "r".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 : "${BUILD_DIR:=build}"
 export BUILD_DIR
 output=$(realpath -m "${1:-docs/error-box.png}")
 
-packages=(xvfb x11-apps imagemagick fonts-ipafont-gothic xdotool)
+packages=(xvfb x11-apps imagemagick fonts-ipafont-gothic fonts-wine xdotool)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -39,9 +45,17 @@ if [ ${#missing[@]} -gt 0 ]; then
     install -y -qq --no-install-recommends "${missing[@]}" >&2
 fi
 
-./tools/build.sh
+./tools/setup.sh
 . tools/wine-env.sh
-build=$(cd "$BUILD_DIR" && pwd)
+build="$(cd "$(dirname "$BUILD_DIR")" && pwd)/$(basename "$BUILD_DIR")-error-box"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+        -DBRENNIK_BODY_NAME_TEXT="Error box body" -DBRENNIK_BODY_SECOND_TEXT="Error box body 1.0" \
+        >/dev/null
+fi
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target brennik_w3 standin_host tarvex_emptyname \
+  >"$build/error-box-build.log" 2>&1 ||
+  { echo "the build for the picture failed; see $build/error-box-build.log" >&2; exit 1; }
 export WINEPREFIX="$build/wineprefix-picture"
 
 folder="$build/error-box-picture"
@@ -80,7 +94,11 @@ for _ in $(seq 50); do
   sleep 0.2
 done
 export DISPLAY=":$display"
-wine_start
+# The prefix set up as a Japanese system's, under the locale the box is shown in.
+LC_ALL=ja_JP.UTF-8 wine_start
+# Wine's own fonts in the prefix (Debian's wine does not find them in
+# fonts-wine's folder): the close button is a letter of Marlett.
+cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 # Wine draws the title bars itself: under Xvfb no window manager would.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
   </dev/null >/dev/null 2>&1

@@ -20,6 +20,24 @@ constexpr uint32_t HashText(const char* text) {
 constexpr uint32_t ExpectedNameHash = HashText(BRENNIK_BODY_NAME_TEXT);
 constexpr uint32_t ExpectedSecondHash = HashText(BRENNIK_BODY_SECOND_TEXT);
 
+constexpr bool SameText(const char* a, const char* b) {
+    for (; *a != '\0' && *a == *b; ++a, ++b) {
+    }
+    return *a == *b;
+}
+
+// A build made for the test body's two texts (the build's defaults,
+// cmake/BrennikBodyName.cmake; the test body takes the build's) is a test
+// build: it works with the test body alone, and its box for another body says
+// so.
+constexpr bool IsTestBuild = SameText(BRENNIK_BODY_NAME_TEXT, "Tarvex") &&
+                             SameText(BRENNIK_BODY_SECOND_TEXT, "Tarvex 1.0 test body");
+
+// The text of the box for another body than the build's: a test build's says
+// what happened and what to do; a build for a real body shows the code alone
+// (null), for the user to pass on.
+const char* WrongBodyText(bool testBuild);
+
 // Host's thread, at init. Ends the process with FatalCopyName or FatalCopySecond when a text is
 // missing, empty or not the expected one.
 void RequireCopyTexts(const FilterTable& table);

@@ -1,14 +1,16 @@
-// The speedup chart for a table of builds and machines, read back as a
-// reader sees it (chart_faults.h); and the check itself, shown each fault.
-#include "demo/speedup_chart.h"
-
+// The speedup chart's layout on a table of builds, machines and figures, from
+// those of a real run to those at the edges (many builds, three-digit
+// speedups, a long subtitle, one processor): every text lies inside the
+// picture and off every other text, off the plot and off the legend's
+// samples; every mark of a figure lies inside the plot. What the layout keeps
+// apart by construction, it keeps apart here whatever the figures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "demo/chart_check/chart_faults.h"
+#include "demo/chart_layout.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ struct ChartCase {
     const char* name;
     std::vector<int> workers;  // the deliverables' counts
     int cores;
+    double gain = 1;  // the figures: the speedups of a machine, times this
+    std::string subtitle = "60 frames of 1920 x 1080, workload 4, median of 5 rounds";
 };
 
 // Figures shaped as a machine gives them: the plain threads somewhat under
@@ -23,7 +27,7 @@ struct ChartCase {
 std::vector<demo::ChartPoint> PointsOf(const ChartCase& c) {
     std::vector<demo::ChartPoint> points = {{1, {1, 1, 1}, {}}};
     for (const int n : c.workers) {
-        const double limit = std::min(n, c.cores) * 0.9;
+        const double limit = std::min(n, c.cores) * 0.9 * c.gain;
         const double speedup = limit * 0.85;
         points.push_back(
             {n, {speedup, speedup * 0.94, speedup * 1.04}, {limit, limit * 0.95, limit * 1.03}});
@@ -31,101 +35,95 @@ std::vector<demo::ChartPoint> PointsOf(const ChartCase& c) {
     return points;
 }
 
-std::string ChartOf(const ChartCase& c) {
-    return demo::SpeedupChartSvg(PointsOf(c), c.cores,
-                                 {"Brennik: speedup over the body alone",
-                                  "60 frames of 1920 x 1080, workload 4, median of 5 rounds, " +
-                                      std::to_string(c.cores) + " cores"});
+bool Overlap(const demo::ChartBox& a, const demo::ChartBox& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-int Count(const chart_check::Chart& chart, chart_check::Shape shape) {
-    return static_cast<int>(std::count_if(
-        chart.marks.begin(), chart.marks.end(),
-        [&](const chart_check::Mark& m) { return m.shape == shape && m.legendEntry < 0; }));
+bool Inside(const demo::ChartBox& inner, const demo::ChartBox& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
+// On its edge counts: the ideal line ends in the plot's corner.
+bool Within(double x, double y, const demo::ChartBox& box) {
+    constexpr double Edge = 0.01;
+    return x >= box.left - Edge && x <= box.right + Edge && y >= box.top - Edge &&
+           y <= box.bottom + Edge;
+}
+
+std::string Shown(const demo::ChartBox& b) {
+    return "(" + std::to_string(static_cast<int>(b.left)) + "," +
+           std::to_string(static_cast<int>(b.top)) + ")-(" +
+           std::to_string(static_cast<int>(b.right)) + "," +
+           std::to_string(static_cast<int>(b.bottom)) + ")";
 }
 
 class SpeedupChart : public testing::TestWithParam<ChartCase> {};
 
-TEST_P(SpeedupChart, NothingOverlapsAndTheLegendExplainsEveryMark) {
-    const std::string svg = ChartOf(GetParam());
-    std::string error;
-    const chart_check::Chart chart = chart_check::ReadChart(svg, error);
-    ASSERT_EQ(error, "");
-    // What is checked is the whole chart: a dot per point, a bar per
-    // deliverable for each of the two series.
-    const int deliverables = static_cast<int>(GetParam().workers.size());
-    EXPECT_EQ(Count(chart, chart_check::Shape::Dot), deliverables + 1);
-    EXPECT_EQ(Count(chart, chart_check::Shape::Bar), 2 * deliverables);
-    const std::vector<std::string> faults = chart_check::FaultsOf(chart, {});
-    for (const std::string& fault : faults) {
-        ADD_FAILURE() << fault;
+TEST_P(SpeedupChart, NoTextOnAnotherNorOnTheMarks) {
+    const ChartCase& c = GetParam();
+    const std::vector<demo::ChartPoint> points = PointsOf(c);
+    const demo::ChartLayout layout(points, c.cores,
+                                   {"Brennik: speedup over the body alone",
+                                    c.subtitle + ", " + std::to_string(c.cores) + " processors"});
+    const demo::ChartBox picture{0, 0, layout.Width(), layout.Height()};
+    const demo::ChartBox plot = layout.Plot();
+    std::vector<demo::ChartBox> samples;
+    for (const demo::LegendEntry& e : layout.Legend()) {
+        // A sample's line, bar and marker.
+        samples.push_back({layout.LegendX() - 4, e.y - 14, layout.LegendX() + 40, e.y + 4});
     }
-    EXPECT_TRUE(faults.empty()) << svg;
+    const std::vector<demo::ChartLabel>& labels = layout.Labels();
+    ASSERT_GE(labels.size(), 2 * points.size());
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const demo::ChartBox box = labels[i].Box();
+        const std::string what = "\"" + labels[i].text + "\" " + Shown(box);
+        EXPECT_TRUE(Inside(box, picture)) << what << " is cut off at the picture's edge";
+        EXPECT_FALSE(Overlap(box, plot)) << what << " lies on the plot " << Shown(plot);
+        for (const demo::ChartBox& sample : samples) {
+            EXPECT_FALSE(Overlap(box, sample)) << what << " lies on a legend sample";
+        }
+        for (size_t j = i + 1; j < labels.size(); ++j) {
+            EXPECT_FALSE(Overlap(box, labels[j].Box()))
+                << what << " lies on \"" << labels[j].text << "\" " << Shown(labels[j].Box());
+        }
+    }
+    for (const demo::ChartPoint& p : points) {
+        for (const double s : {p.speedup.min, p.speedup.max}) {
+            EXPECT_TRUE(Within(layout.X(p.workers), layout.Y(s), plot)) << p.workers;
+        }
+        for (const double s : {p.limit.min, p.limit.max}) {
+            EXPECT_TRUE(p.workers == 1 || Within(layout.LimitX(p.workers), layout.Y(s), plot))
+                << p.workers;
+        }
+    }
+    // The processors' flat line, from WorkerCount cores on, and the ideal line.
+    EXPECT_TRUE(Within(layout.X(layout.MaxWorkers()), layout.Y(layout.MaxWorkers()), plot));
+    EXPECT_TRUE(Within(layout.X(std::min(c.cores, layout.MaxWorkers())),
+                       layout.Y(std::min(c.cores, layout.MaxWorkers())), plot));
 }
 
 const ChartCase ChartCases[] = {
-    {"w2_to_w8_on_2_cores", {2, 3, 4, 6, 8}, 2},
-    {"w2_to_w8_on_4_cores", {2, 3, 4, 6, 8}, 4},
-    {"w2_to_w8_on_15_cores", {2, 3, 4, 6, 8}, 15},
-    {"w2_to_w8_on_16_cores", {2, 3, 4, 6, 8}, 16},
-    {"w2_to_w4_on_2_cores", {2, 3, 4}, 2},
-    {"w2_to_w4_on_4_cores", {2, 3, 4}, 4},
-    {"w2_on_2_cores", {2}, 2},
-    {"w2_on_16_cores", {2}, 16},
+    {"w2_to_w8_on_2_processors", {2, 3, 4, 6, 8}, 2},
+    {"w2_to_w8_on_4_processors", {2, 3, 4, 6, 8}, 4},
+    {"w2_to_w8_on_15_processors", {2, 3, 4, 6, 8}, 15},
+    {"w2_to_w8_on_16_processors", {2, 3, 4, 6, 8}, 16},
+    {"w2_to_w4_on_2_processors", {2, 3, 4}, 2},
+    {"w2_on_16_processors", {2}, 16},
+    {"w2_on_1_processor", {2}, 1},
+    {"every_count_to_64_on_64_processors", {2, 3, 4, 5, 6, 7, 8, 12, 16, 24, 32, 48, 64}, 64},
+    {"three_digit_speedups", {2, 3, 4, 6, 8}, 8, 40},
+    {"speedups_under_one", {2, 3, 4, 6, 8}, 16, 0.01},
+    {"long_subtitle",
+     {2, 3, 4, 6, 8},
+     15,
+     1,
+     "600 frames of 3840 x 2160, workload 40, median of 25 rounds, on a machine whose name is "
+     "long enough to run past the plot's right edge"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Builds, SpeedupChart, testing::ValuesIn(ChartCases),
                          [](const testing::TestParamInfo<ChartCase>& info) {
-                             return std::string(info.param.name);
-                         });
-
-// A fault put into a good chart, and what the check must say of it.
-struct FaultCase {
-    const char* name;
-    const char* replaced;  // text of the good chart replaced ("" : appended at the end)
-    const char* by;
-    const char* said;  // part of the line the check must give
-};
-
-class SpeedupChartCheck : public testing::TestWithParam<FaultCase> {};
-
-TEST_P(SpeedupChartCheck, SaysWhatIsWrong) {
-    std::string svg = ChartOf(ChartCases[1]);
-    ASSERT_EQ(chart_check::FaultsOfSvg(svg, {}), std::vector<std::string>());
-    const FaultCase& c = GetParam();
-    const size_t at = *c.replaced == '\0' ? svg.rfind("</svg>") : svg.find(c.replaced);
-    ASSERT_NE(at, std::string::npos) << c.replaced;
-    svg.replace(at, std::string(c.replaced).size(), c.by);
-    const std::vector<std::string> faults = chart_check::FaultsOfSvg(svg, {});
-    std::string all;
-    for (const std::string& fault : faults) {
-        all += fault + "\n";
-    }
-    EXPECT_NE(all.find(c.said), std::string::npos) << all;
-}
-
-const FaultCase FaultCases[] = {
-    {"label_on_a_line", "", "<text x=\"300\" y=\"420\">on the axis</text>\n</svg>",
-     "lies on a line of #333"},
-    {"labels_on_each_other", "",
-     "<text x=\"650\" y=\"30\">a</text><text x=\"652\" y=\"32\">b</text></svg>",
-     "label \"a\" (650,20)-(658,33) overlaps label \"b\""},
-    {"label_cut_off", "", "<text x=\"700\" y=\"30\">far right</text></svg>", "is cut off"},
-    {"cores_line_on_the_ideal_line", "<g class=\"reference\">",
-     "<g class=\"reference\"><line x1=\"90.0\" y1=\"420.0\" x2=\"365.0\" y2=\"250.0\" "
-     "stroke=\"#e08000\" stroke-width=\"2\" stroke-dasharray=\"2 4\"/>",
-     "the line of #e08000 dashed 2 4 (90,420)-(365,250) lies on the line of #888"},
-    {"tick_at_0", "", "<text x=\"90\" y=\"442\" text-anchor=\"middle\">0</text></svg>",
-     "the x axis has a tick at 0"},
-    {"mark_missing_from_the_legend", "",
-     "<circle cx=\"700\" cy=\"100\" r=\"3\" fill=\"#f00\"/></svg>",
-     "the legend has no entry for the dot of #f00"},
-    {"bar_not_said_to_be_a_range", "bar: its range, lowest..highest", "bar: lowest..highest",
-     "the legend's bar of #1f5fbf is not said to be a range"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Faults, SpeedupChartCheck, testing::ValuesIn(FaultCases),
-                         [](const testing::TestParamInfo<FaultCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -11,7 +11,7 @@ set(cases
   "Tarvex|Tarvex 1.0 test body (patched)||Brennik-1.0.0-for-Tarvex"
   "My Filter (v2)|x||Brennik-1.0.0-for-My-Filter-v2"
   "  *Glow* & Blur!  |x||Brennik-1.0.0-for-Glow-Blur"
-  "ぼかしフィルタ Pro|x||Brennik-1.0.0-for-Pro"
+  "ぼかしフィルタ Pro|x|BokashiPro|Brennik-1.0.0-for-BokashiPro"
   "ぼかし|x|Bokashi|Brennik-1.0.0-for-Bokashi"
   "a.b_c-d.|x||Brennik-1.0.0-for-a.b_c-d"
   "An extremely long filter name that goes on|x||Brennik-1.0.0-for-An-extremely-long-filter-name-th")
@@ -27,9 +27,11 @@ foreach(case IN LISTS cases)
   endif()
 endforeach()
 
-# A name with nothing file-name-safe in it, and an unsafe override, stop the
-# configure step with a message naming the way out.
-foreach(refused "ぼかし||BRENNIK_BODY_FILE_NAME" "x|bad name|not a safe file-name part"
+# A name with nothing file-name-safe in it, one that would lose its characters
+# beyond ASCII (and with them name another body), and an unsafe override, stop
+# the configure step with a message naming the way out.
+foreach(refused "ぼかし||BRENNIK_BODY_FILE_NAME" "ノイズ除去 Pro||BRENNIK_BODY_FILE_NAME"
+                "Glow – soft||is not all ASCII" "x|bad name|not a safe file-name part"
                 "x|trailing.|not a safe file-name part")
   string(REPLACE "|" ";" refused "${refused}")
   list(GET refused 0 name)

@@ -20,8 +20,12 @@ std::string UnpackedArchivePath(int workers) {
     return InRelease("stage/" BRENNIK_RELEASE_STEM "-w" + std::to_string(workers));
 }
 
-std::string FcStandinDirectory() {
-    return standin::BuildPath(BRENNIK_FC_STANDIN_IN_BUILD);
+std::string StandinCommandsDirectory() {
+    return standin::BuildPath(BRENNIK_STANDINS_IN_BUILD);
+}
+
+std::string GuideMarkdownPath(const std::string& name) {
+    return InRelease("markdown/" + name + ".md");
 }
 
 std::string ReleaseCommonPath(const std::string& name) {

@@ -7,7 +7,7 @@
 # -DSOURCE_DIR=<repo> -DSCRATCH=<directory to extract into>
 # -DBRENNIK_BODY_NAME_TEXT=<text> -DBRENNIK_BODY_SECOND_TEXT=<text>
 # -DBRENNIK_BODY_FILE_NAME=<override or empty> -DWORKER_COUNTS=<every build's count, parted by commas>
-# -DREPORT_PLACE=<where reports go>
+# -DREPORT_PLACE=<where reports go> -DGUIDE_TEXT=<the guides' text program, tools/guide_text>
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" WORKER_COUNTS "${WORKER_COUNTS}")
 include(${SOURCE_DIR}/cmake/BrennikBodyName.cmake)
@@ -32,8 +32,8 @@ string(REGEX REPLACE "-w${WORKERS}$" "" BRENNIK_RELEASE_STEM "${TOP}")
 # name in the archive | source | form
 set(texts
   "install-copies.cmd|release/install-copies.cmd|CONFIGURE"
-  "guide-ja.txt|docs/guide-ja.md|BOM,GUIDE,ja"
-  "guide-en.txt|docs/guide-en.md|BOM,GUIDE,en"
+  "guide-ja.txt|docs/guide-ja.md|GUIDE,ja"
+  "guide-en.txt|docs/guide-en.md|GUIDE,en"
   "LICENSE.txt|LICENSE|PLAIN")
 
 set(expected ${TOP}/Brennik.auf ${TOP}/error-box.png)
@@ -80,6 +80,7 @@ foreach(n IN LISTS WORKER_COUNTS)
   endif()
 endforeach()
 set(BRENNIK_MOST_WORKERS ${most})
+list(JOIN WORKER_COUNTS " " BRENNIK_BUILD_COUNTS)
 set(others)
 foreach(entry IN LISTS expected)
   string(REGEX REPLACE "^[^/]*/" "" entry "${entry}")
@@ -92,6 +93,8 @@ string(REPLACE "@BRENNIK_WORKERS@" "${WORKERS}" helper "${helper}")
 string(REPLACE "@BRENNIK_RELEASE_STEM@" "${BRENNIK_RELEASE_STEM}" helper "${helper}")
 string(REPLACE "@BRENNIK_TEST_BUILD@" "${test_build}" helper "${helper}")
 string(REPLACE "@BRENNIK_MOST_WORKERS@" "${most}" helper "${helper}")
+list(JOIN WORKER_COUNTS " " counts_text)
+string(REPLACE "@BRENNIK_BUILD_COUNTS@" "${counts_text}" helper "${helper}")
 file(STRINGS ${unpacked}/install-copies.cmd files_line REGEX "^set \"BRENNIK_ARCHIVE_FILES=")
 string(REGEX REPLACE "^set \"BRENNIK_ARCHIVE_FILES=(.*)\"$" "\\1" shipped_others "${files_line}")
 string(REPLACE " " ";" shipped_others "${shipped_others}")
@@ -115,9 +118,21 @@ foreach(entry IN LISTS texts)
   list(GET entry 2 form)
   string(REPLACE "PLAIN" "" form "${form}")
   string(REPLACE "," ";" form "${form}")
-  brennik_release_text_content(${SOURCE_DIR}/${source} text ${form} TEST_BUILD ${test_build})
-  # file(READ) drops CR characters, so the comparison is made on the files.
-  file(WRITE ${SCRATCH}/expected-${name} "${text}")
+  if(form MATCHES "^GUIDE;(ja|en)$")
+    # The guide's Markdown with this build's parts, made plain text by the
+    # program the build uses.
+    brennik_guide_markdown(${SOURCE_DIR}/${source} ${CMAKE_MATCH_1} ${test_build} markdown)
+    file(WRITE ${SCRATCH}/expected-${name}.md "${markdown}")
+    execute_process(COMMAND ${GUIDE_TEXT} ${SCRATCH}/expected-${name}.md ${SCRATCH}/expected-${name}
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "${GUIDE_TEXT} could not make the text of ${source}")
+    endif()
+  else()
+    brennik_release_text_content(${SOURCE_DIR}/${source} text ${form})
+    # file(READ) drops CR characters, so the comparison is made on the files.
+    file(WRITE ${SCRATCH}/expected-${name} "${text}")
+  endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${unpacked}/${name}
                           ${SCRATCH}/expected-${name}
                   RESULT_VARIABLE differs)
@@ -147,7 +162,7 @@ if(NOT signature STREQUAL "89504e470d0a1a0a" OR width LESS 200 OR height LESS 10
 endif()
 
 # The install helper carries this archive's worker count and name, whether it
-# is a test build, the largest worker count of all and the archive's other
+# is a test build, every build's worker count, the largest of them and the archive's other
 # files, written in by the build: byte for byte its source (code page 932) with
 # those replaced and CRLF line ends, and nothing else touched.
 string(REPLACE "@BRENNIK_ARCHIVE_FILES@" "${BRENNIK_ARCHIVE_FILES}" helper "${helper}")

@@ -8,8 +8,16 @@
 //
 // The program runs under Wine's Japanese locale (set by the build), as the
 // users' systems do. Wine's own fc.exe answers "no differences" for any two
-// files, so the helper finds the stand-in of fc_standin.cpp first on its PATH,
-// which compares for real and logs what it was asked to compare.
+// files and its findstr.exe finds nothing, so the helper finds the stand-ins
+// of fc_standin.cpp and findstr_standin.cpp first on its PATH, which compare
+// and search for real (the first logs what it was asked to compare).
+//
+// The tests may run as root, whom Wine lets overwrite a read-only file (an
+// ordinary user it refuses, as Windows does): the read-only cases hold all the
+// same, because the helper reads the attribute itself and refuses before it
+// changes anything. A file in use is held open by the test as a running host
+// holds a module it loaded, which Wine keeps from being replaced or deleted
+// for root too.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -17,15 +25,18 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "standin/ansi_path.h"
 #include "standin/paths.h"
 #include "standin/temp_folder.h"
 #include "tests/fixture/worker_counts.h"
 #include "tests/release/build_paths.h"
 #include "tests/release/code_page.h"
 #include "tests/release/folder_files.h"
+#include "tests/release/helper_messages.h"
 #include "tests/release/run_command.h"
 
 namespace {
@@ -42,15 +53,25 @@ enum class Start {
 
 // What the plug-in folder holds before, besides the user's own files.
 enum Layout : unsigned {
-    Body = 1,            // tarvex.dll
-    OldPlugin = 2,       // a Brennik.auf of an earlier install
-    CopyIsFolder = 4,    // a folder named tarvex-3.dll
-    DoubledCopy = 8,     // tarvex-2.dll.dll, renamed by hand with hidden extensions
-    DoubledBody = 16,    // tarvex.dll.dll instead of tarvex.dll
-    UnusedCopy = 32,     // tarvex-4.dll of a build with more workers
-    OldCopy = 64,        // tarvex-2.dll made from an older body
-    ArchiveFiles = 128,  // every file of an unpacked archive (another build's)
+    Body = 1,             // tarvex.dll
+    OldPlugin = 2,        // a Brennik.auf of an earlier install
+    CopyIsFolder = 4,     // a folder named tarvex-3.dll
+    DoubledCopy = 8,      // tarvex-2.dll.dll, renamed by hand with hidden extensions
+    DoubledBody = 16,     // tarvex.dll.dll instead of tarvex.dll
+    UnusedCopy = 32,      // tarvex-4.dll of a build with more workers
+    OldCopy = 64,         // tarvex-2.dll made from an older body
+    ArchiveFiles = 128,   // every file of an unpacked archive: the helper's own where it lies
+                          // in the folder, another build's (Brennik.auf too) where it is dropped
+    ReadOnlyCopy = 256,   // tarvex-3.dll made from an older body, read-only
+    ReadOnlyBody = 512,   // tarvex.dll, read-only
+    OtherBrennik = 1024,  // the largest build's Brennik.auf under another name
+    OtherPlugin = 2048,   // another plug-in of the host's
+    HeldCopy = 4096,      // tarvex-3.dll made from an older body, held by a running host
 };
+
+// The names of those files.
+const char OtherBrennikName[] = "Brennik_w8.auf";
+const char OtherPluginName[] = "other.auf";
 
 // What the plug-in folder must hold after.
 enum class Outcome { Installed, Uninstalled, Unchanged };
@@ -58,29 +79,40 @@ enum class Outcome { Installed, Uninstalled, Unchanged };
 // Which builds a case is for: a test build asks before it installs.
 enum class Builds { All, TestBuildOnly };
 
+// The plug-in folder's name: ASCII with the characters that break careless
+// batch files; Japanese, its last character too (some cmd.exe
+// implementations read no attributes of such a folder); a Japanese path of
+// at least 296 characters; a name with a "%".
+enum class FolderName { Plain, Japanese, LongJapanese, Percent };
+
 struct HelperCase {
     const char* name;
     int workers;  // of the archive the helper comes from
     Start start;
     const char* switches;
-    const char* typed;  // what the user types at the helper's questions
+    const char* typed;  // what the user types at the helper's question
     unsigned layout;
     Outcome outcome;
     unsigned long exitCode;
-    const char* japanese;          // part of what the helper must say, in Japanese
-    const char* english;           // and in English
-    bool japaneseFolder = false;   // the plug-in folder's own name is Japanese
+    const char* japanese;  // part of what the helper must say, in Japanese
+    const char* english;   // and in English
+    FolderName folder = FolderName::Plain;
     const char* absent = nullptr;  // what the helper must not say
     Builds builds = Builds::All;
+    bool refusedEarly = false;      // refused before it says what it needs a yes for
+    const char* processors = "64";  // the computer's logical processors
+    bool putBack = false;           // the copies were written and checked, then everything put back
 };
 
 constexpr unsigned Installed = Body | OldPlugin | OldCopy;
 
-// The plug-in folder's name when it is Japanese ("video" and "plug-ins"): its
-// last character is a Japanese one, which some cmd.exe implementations read
-// no attributes of.
 const char JapaneseParent[] = "brennik ビデオ";
 const char JapaneseLastName[] = "プラグイン";
+// A Japanese name, "plug-in" ten times; with a digit after it, a folder's.
+const char LongName[] =
+    "プラグインプラグインプラグインプラグインプラグインプラグインプラグインプラグインプラグインプラ"
+    "グイン";
+constexpr size_t LongPathCharacters = 296;
 
 const HelperCase Cases[] = {
     {"DoubleClickChoosesInstall", 3, Start::InPluginFolder, "", "1\r\n", Installed,
@@ -93,6 +125,11 @@ const HelperCase Cases[] = {
      "何もしませんでした。", "Nothing was done."},
     {"DoubleClickSomethingElseTyped", 2, Start::InPluginFolder, "", "3\r\n", Installed,
      Outcome::Unchanged, 4, "何もしませんでした。", "Nothing was done."},
+    // A quote typed at the question broke the lines that read the answer.
+    {"DoubleClickQuoteTyped", 2, Start::InPluginFolder, "", "\"\r\n", Installed, Outcome::Unchanged,
+     4, "何もしませんでした。", "Nothing was done.", FolderName::Plain, "構文"},
+    {"DoubleClickQuoteAndAmpersandTyped", 3, Start::InPluginFolder, "", "\"&2\r\n", Installed,
+     Outcome::Unchanged, 4, "何もしませんでした。", "Nothing was done.", FolderName::Plain, "構文"},
     {"DoubleClickFullWidthOne", 3, Start::InPluginFolder, "", "１\r\n", Installed,
      Outcome::Installed, 0, "確認しました / checked: tarvex-3.dll = tarvex.dll",
      "Done: every copy was checked"},
@@ -109,35 +146,39 @@ const HelperCase Cases[] = {
      Outcome::Uninstalled, 0, "tarvex.dll は本体のファイルなので、そのまま残しています。",
      "tarvex.dll, the filter body's own file, is left in place."},
     {"JapaneseFolderDoubleClickInstalls", 3, Start::InPluginFolder, "", "1\r\n", Installed,
-     Outcome::Installed, 0, "\\プラグイン\"\r\n", "checked: tarvex-3.dll = tarvex.dll", true},
+     Outcome::Installed, 0, "\\プラグイン\"\r\n", "checked: tarvex-3.dll = tarvex.dll",
+     FolderName::Japanese},
     {"JapaneseFolderDropInstalls", 4, Start::DropFolder, "", "1\r\n", Body, Outcome::Installed, 0,
-     "置きました / copied: Brennik.auf", "made: tarvex-4.dll", true},
+     "置きました / copied: Brennik.auf", "made: tarvex-4.dll", FolderName::Japanese},
     {"JapaneseFolderDropFileInstalls", 2, Start::DropFile, "/install /nopause", "1\r\n", Body,
-     Outcome::Installed, 0, "\\プラグイン\"\r\n", "checked: tarvex-2.dll = tarvex.dll", true},
+     Outcome::Installed, 0, "\\プラグイン\"\r\n", "checked: tarvex-2.dll = tarvex.dll",
+     FolderName::Japanese},
     {"JapaneseFolderUninstalls", 3, Start::DropFolder, "/uninstall /nopause", "",
      Installed | UnusedCopy, Outcome::Uninstalled, 0, "削除しました / deleted: tarvex-4.dll",
-     "Done: Brennik was uninstalled from this folder.", true},
+     "Done: Brennik was uninstalled from this folder.", FolderName::Japanese},
     {"InstallSwitch", 3, Start::InPluginFolder, "/install /nopause", "1\r\n", Installed,
      Outcome::Installed, 0, "作りました / made: tarvex-3.dll", "made: tarvex-2.dll"},
     {"InstallSwitchWithFolder", 4, Start::DropFolder, "/install /nopause", "1\r\n", Body | OldCopy,
      Outcome::Installed, 0, "置きました / copied: Brennik.auf", "made: tarvex-4.dll"},
-    {"TestBuildAskedAndDeclined", 3, Start::DropFolder, "/install /nopause", "2\r\n", Body,
-     Outcome::Unchanged, 4, "それでもインストールするときは 1 を入力して Enter キー",
-     "to install it all the same, type 1, then Enter", false, nullptr, Builds::TestBuildOnly},
+    {"TestBuildAskedAndDeclined", 3, Start::DropFolder, "/install /nopause", "2\r\n",
+     Body | OtherPlugin, Outcome::Unchanged, 4,
+     "それでもインストールするときは 1 を入力して Enter キー",
+     "to install it all the same, type 1, then Enter", FolderName::Plain, nullptr,
+     Builds::TestBuildOnly},
     {"TestBuildSaysSoBeforeItsMenu", 2, Start::InPluginFolder, "", "", Installed,
      Outcome::Unchanged, 4,
      "テスト用のビルドと承知のうえでインストールするときだけ、1 を選んでください。",
-     "Choose 1 only to install it knowing that it is a test build.", false, nullptr,
+     "Choose 1 only to install it knowing that it is a test build.", FolderName::Plain, nullptr,
      Builds::TestBuildOnly},
     {"UninstallSwitch", 4, Start::DropFolder, "/uninstall /nopause", "", Installed,
      Outcome::Uninstalled, 0, "削除しました / deleted: Brennik.auf", "deleted: tarvex-2.dll"},
     {"UninstallWithNothingThere", 3, Start::DropFolder, "/uninstall /nopause", "", Body,
      Outcome::Uninstalled, 0,
      "このフォルダには Brennik のファイルがありませんでした。何も削除していません。",
-     "There were no Brennik files in this folder; nothing was deleted.", false, "完了"},
+     "There were no Brennik files in this folder; nothing was deleted.", FolderName::Plain, "完了"},
     {"UninstallWithoutBody", 2, Start::DropFolder, "/uninstall /nopause", "", OldPlugin | OldCopy,
      Outcome::Uninstalled, 0, "完了: Brennik をこのフォルダからアンインストールしました。",
-     "Done: Brennik was uninstalled from this folder.", false, "tarvex.dll は"},
+     "Done: Brennik was uninstalled from this folder.", FolderName::Plain, "tarvex.dll は"},
     {"UnusedCopyIsNamed", 2, Start::InPluginFolder, "/install", "1\r\n", Installed | UnusedCopy,
      Outcome::Installed, 0, "注意: tarvex-4.dll はこのビルドでは使いません。",
      "this build does not use tarvex-4.dll"},
@@ -145,36 +186,123 @@ const HelperCase Cases[] = {
      Installed | DoubledCopy, Outcome::Installed, 0,
      "\"tarvex-2.dll.dll\" は名前の最後が .dll.dll です。",
      "\"tarvex-2.dll.dll\" ends in .dll.dll"},
-    {"CopyThatIsAFolderIsCaught", 3, Start::InPluginFolder, "/install /nopause", "1\r\n",
-     Installed | CopyIsFolder, Outcome::Installed, 5,
-     "エラー: 作ったコピーが tarvex.dll と同じではありません。",
-     "a copy made is not identical to tarvex.dll"},
+    // Found before anything is written: no copy is half made.
+    {"CopyThatIsAFolderStopsBeforeAnyChange", 3, Start::InPluginFolder, "/install /nopause",
+     "1\r\n", Installed | CopyIsFolder, Outcome::Unchanged, 3, "フォルダです / a folder: \"",
+     "Error: a folder has the name of a file to be made. Nothing was changed.", FolderName::Plain,
+     "作りました", Builds::All, true},
+    {"UninstallLeavesAFolderOfACopysName", 3, Start::DropFolder, "/uninstall /nopause", "",
+     Installed | CopyIsFolder, Outcome::Uninstalled, 0,
+     "注意: \"tarvex-3.dll\" はフォルダなので、そのままにしました。",
+     "Note: \"tarvex-3.dll\" is a folder; it was left alone."},
+    // The whole archive copied into the plug-in folder, or tarvex.dll put into
+    // the unpacked archive: a plug-in folder all the same.
+    {"WholeArchiveInThePluginFolderDoubleClickInstalls", 3, Start::InPluginFolder, "", "1\r\n",
+     Body | ArchiveFiles, Outcome::Installed, 0,
+     "注意: このフォルダには配布ファイルの guide-ja.txt なども入っています。",
+     "not use them; they may be deleted."},
+    {"WholeArchiveInThePluginFolderDoubleClickUninstalls", 4, Start::InPluginFolder, "", "2\r\n",
+     Body | ArchiveFiles | OldCopy, Outcome::Uninstalled, 0, "削除しました / deleted: Brennik.auf",
+     "Done: Brennik was uninstalled from this folder."},
+    {"WholeArchiveInThePluginFolderDropInstalls", 3, Start::DropFolder, "/install /nopause",
+     "1\r\n", Body | ArchiveFiles, Outcome::Installed, 0, "置きました / copied: Brennik.auf",
+     "they may be deleted."},
+    {"BodyInTheUnpackedArchiveInstalls", 2, Start::InUnpackedArchive, "", "1\r\n", Body,
+     Outcome::Installed, 0, "確認しました / checked: tarvex-2.dll = tarvex.dll",
+     "Choose 1 only if this is the host's plug-in folder."},
     {"OwnArchiveRefusesUninstall", 3, Start::InUnpackedArchive, "", "2\r\n", 0, Outcome::Unchanged,
-     6, "エラー: このフォルダは配布ファイル（zip）を展開したフォルダで",
-     "Error: this folder is a release archive unpacked, not a plug-in folder", false, "削除"},
-    {"OwnArchiveRefusesInstallBesideABody", 2, Start::InUnpackedArchive, "", "1\r\n", Body,
-     Outcome::Unchanged, 6, "何も変更していません。", "Drop the host's plug-in folder onto", false,
-     "作りました"},
+     6, "エラー: このフォルダは配布ファイル（zip）を展開したフォルダで", "and no tarvex.dll",
+     FolderName::Plain, "削除", Builds::All, true},
     {"OwnArchiveRefusesTheSwitch", 4, Start::InUnpackedArchive, "/uninstall /nopause", "", 0,
      Outcome::Unchanged, 6, "プラグインフォルダを、この install-copies.cmd に",
-     "Nothing was changed.", false, "deleted"},
-    {"DroppedArchiveFolderIsRefused", 3, Start::DropFolder, "/install /nopause", "1\r\n",
-     Body | OldPlugin | ArchiveFiles, Outcome::Unchanged, 6, "展開したフォルダで",
-     "not a plug-in folder", false, "made"},
+     "Nothing was changed.", FolderName::Plain, "deleted", Builds::All, true},
+    {"DroppedArchiveFolderWithoutBodyIsRefused", 3, Start::DropFolder, "/install /nopause", "1\r\n",
+     ArchiveFiles, Outcome::Unchanged, 6, "展開したフォルダで", "not a plug-in folder",
+     FolderName::Plain, "made", Builds::All, true},
+    // A file that cannot be replaced leaves everything as it was: found before
+    // any change when it is read-only, put back after one when it is in use.
+    {"ReadOnlyCopyStopsBeforeAnyChange", 4, Start::DropFolder, "/install /nopause", "1\r\n",
+     Installed | ReadOnlyCopy, Outcome::Unchanged, 3, "読み取り専用です / read-only: \"",
+     "Error: the read-only file above cannot be replaced. Nothing was changed.", FolderName::Plain,
+     "置きました", Builds::All, true},
+    {"ReadOnlyCopyNamedAtTheMenu", 3, Start::InPluginFolder, "", "1\r\n", Installed | ReadOnlyCopy,
+     Outcome::Unchanged, 3, "\\tarvex-3.dll\" \r\n", "clear \"Read-only\", then run this",
+     FolderName::Japanese},
+    {"ReadOnlyBodyGivesCopiesThatAreNot", 3, Start::DropFolder, "/install /nopause", "1\r\n",
+     Body | ReadOnlyBody, Outcome::Installed, 0,
+     "確認しました / checked: tarvex-3.dll = tarvex.dll", "Start the host now."},
+    {"CopyInUsePutsEverythingBack", 4, Start::DropFolder, "/install /nopause", "1\r\n",
+     Installed | HeldCopy | OtherBrennik, Outcome::Unchanged, 3,
+     "\\tarvex-3.dll\" を変更できませんでした（使用中か、書き込む", "Nothing was changed.",
+     FolderName::Plain, "Start the host", Builds::All, false, "64", true},
+    {"UninstallOfACopyInUsePutsEverythingBack", 3, Start::DropFolder, "/uninstall /nopause", "",
+     Installed | HeldCopy | OtherBrennik, Outcome::Unchanged, 3,
+     "\\tarvex-3.dll\" を変更できませんでした", "Close the host, then run this again",
+     FolderName::Plain, "完了"},
+    // Every Brennik file under another name: one Brennik per folder.
+    {"InstallDeletesABrennikUnderAnotherName", 4, Start::DropFolder, "/install /nopause", "1\r\n",
+     Installed | OtherBrennik | OtherPlugin, Outcome::Installed, 0,
+     "削除しました（別の名前の Brennik のファイル） / deleted (a Brennik file under another name): "
+     "Brennik_w8.auf",
+     "Start the host now."},
+    {"MenuNamesABrennikUnderAnotherName", 2, Start::InPluginFolder, "", "",
+     Installed | OtherBrennik, Outcome::Unchanged, 4,
+     "注意: \"Brennik_w8.auf\" は別の名前の Brennik のファイルです。インストールすると削除します",
+     "Installing deletes it (one"},
+    {"UninstallDeletesEveryBrennikFile", 3, Start::DropFolder, "/uninstall /nopause", "",
+     Installed | OtherBrennik | OtherPlugin, Outcome::Uninstalled, 0,
+     "deleted (a Brennik file under another name): Brennik_w8.auf",
+     "Done: Brennik was uninstalled from this folder."},
+    // A folder with no plug-in but Brennik's is most likely none of the host's.
+    {"BodyDroppedFromAnotherFolderAsks", 3, Start::DropFile, "/install /nopause", "2\r\n", Body,
+     Outcome::Unchanged, 4,
+     "注意: このフォルダには、Brennik のほかにプラグイン（.auf）がありません。",
+     "it may not be the host's"},
+    {"BodyDroppedFromAnotherFolderMenuSaysSo", 2, Start::DropFile, "", "", Body, Outcome::Unchanged,
+     4, "ここがホストのプラグインフォルダであるときだけ、1 を選んでください。",
+     "Choose 1 only if this is the host's plug-in folder."},
+    {"FolderWithOtherPluginsIsNotQuestioned", 3, Start::DropFolder, "/install /nopause", "1\r\n",
+     Body | OtherPlugin, Outcome::Installed, 0, "置きました / copied: Brennik.auf",
+     "Start the host now.", FolderName::Plain, "Brennik のほかにプラグイン"},
+    // Paths at the edge: refused with a message of their own, nothing changed.
+    {"LongJapanesePathIsRefused", 3, Start::DropFolder, "/install /nopause", "1\r\n", Body,
+     Outcome::Unchanged, 2,
+     "エラー: プラグインフォルダのパスが長すぎます（使えるのは 230 文字まで）。",
+     "Error: the plug-in folder's path is too long (at most 230 characters).",
+     FolderName::LongJapanese, "plug-in folder: \"\"", Builds::All, true},
+    // cmd.exe under Wine drops a lone "%" from the command line before the
+    // helper runs (Windows passes it on, and the helper keeps it): the folder
+    // is then not found, and the message says why it may be.
+    {"PercentInFolderNameIsExplained", 3, Start::DropFolder, "/install /nopause", "1\r\n", Body,
+     Outcome::Unchanged, 2, "フォルダ名に「%」があると、コマンドプロンプトがそれを落とす",
+     "The command prompt may drop a \"%\" from a folder name", FolderName::Percent, "made",
+     Builds::All, true},
+    {"FewerProcessorsThanWorkersSaysSo", 4, Start::InPluginFolder, "", "", Installed,
+     Outcome::Unchanged, 4, "注意: このパソコンの論理プロセッサは 2 個で、このビルドのワーカー数",
+     "The w2 build suits this computer.", FolderName::Plain, nullptr, Builds::All, false, "2"},
+    {"AsManyProcessorsAsWorkersSaysNothing", 4, Start::InPluginFolder, "", "", Installed,
+     Outcome::Unchanged, 4, "何もしませんでした。", "Nothing was done.", FolderName::Plain,
+     "論理プロセッサ", Builds::All, false, "4"},
     {"NoBody", 3, Start::DropFolder, "/install", "", OldPlugin | OldCopy, Outcome::Unchanged, 2,
-     "tarvex.dll がありません。何も変更していません。", "there is no tarvex.dll"},
+     "tarvex.dll がありません。何も変更していません。", "there is no tarvex.dll", FolderName::Plain,
+     nullptr, Builds::All, true},
     {"NoBodyButDoubledName", 2, Start::InPluginFolder, "", "1\r\n", OldPlugin | DoubledBody,
      Outcome::Unchanged, 2, "\"tarvex.dll.dll\" があります。", "rename it to tarvex.dll"},
     {"NoPluginAnywhere", 3, Start::InPluginFolder, "/install", "", Body, Outcome::Unchanged, 2,
-     "Brennik.auf がありません。", "there is no Brennik.auf"},
+     "Brennik.auf がありません。", "there is no Brennik.auf", FolderName::Plain, nullptr,
+     Builds::All, true},
     {"FolderMissing", 3, Start::MissingFolder, "/install", "", Installed, Outcome::Unchanged, 2,
-     "がありません。何も変更していません。", "does not exist. Nothing was changed."},
+     "がありません。何も変更していません。", "does not exist. Nothing was changed.",
+     FolderName::Plain, nullptr, Builds::All, true},
     {"TwoFolders", 3, Start::TwoFolders, "/install", "", Installed, Outcome::Unchanged, 1,
-     "フォルダは 1 つだけ指定できます。", "Usage: install-copies.cmd"},
+     "フォルダは 1 つだけ指定できます。", "Usage: install-copies.cmd", FolderName::Plain, nullptr,
+     Builds::All, true},
     {"UnknownSwitch", 4, Start::InPluginFolder, "/remove", "", Installed, Outcome::Unchanged, 1,
-     "という指定はありません。", "there is no switch \"/remove\""},
+     "という指定はありません。", "there is no switch \"/remove\"", FolderName::Plain, nullptr,
+     Builds::All, true},
     {"HelpSwitch", 2, Start::InPluginFolder, "/?", "", Installed, Outcome::Unchanged, 0,
-     "最後にキーを待たない", "Usage: install-copies.cmd"},
+     "最後にキーを待たない", "Usage: install-copies.cmd", FolderName::Plain, nullptr, Builds::All,
+     true},
 };
 
 // The cases for this build: a build for a real body installs without asking.
@@ -246,14 +374,41 @@ std::string EnvironmentVariable(const char* name) {
     return n > 0 && n < sizeof value ? std::string(value, n) : std::string();
 }
 
-// The plug-in folder of a case: its last name Japanese, or ASCII with the
-// characters that break careless batch files.
-std::unique_ptr<standin::TempFolder> PluginFolder(bool japanese) {
-    if (japanese) {
-        return std::make_unique<standin::TempFolder>(JapaneseParent, JapaneseLastName);
+// The plug-in folder of a case, named as the case says.
+class CaseFolder {
+  public:
+    explicit CaseFolder(FolderName name) {
+        if (name == FolderName::Japanese) {
+            made_ = std::make_unique<standin::TempFolder>(JapaneseParent, JapaneseLastName);
+            path_ = made_->Path();
+        } else if (name == FolderName::LongJapanese) {
+            made_ = std::make_unique<standin::TempFolder>(JapaneseParent);
+            path_ = made_->Path();
+            // Japanese names below it until the path is as long as a user's was.
+            std::string relative;
+            while (!path_.empty() && WideLength(path_) < LongPathCharacters) {
+                relative += (relative.empty() ? "" : "\\") + std::string(LongName) +
+                            std::to_string(relative.size() % 10);
+                path_ = made_->MakeFolder(relative);
+            }
+        } else {
+            made_ = std::make_unique<standin::TempFolder>(name == FolderName::Percent
+                                                              ? "brennik 100% plug-ins"
+                                                              : "brennik plug-ins (x86) & !");
+            path_ = made_->Path();
+        }
     }
-    return std::make_unique<standin::TempFolder>("brennik plug-ins (x86) & !");
-}
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "\\" + name; }
+
+  private:
+    static size_t WideLength(const std::string& ansi) {
+        return static_cast<size_t>(
+            MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0));
+    }
+    std::unique_ptr<standin::TempFolder> made_;
+    std::string path_;
+};
 
 class InstallHelper : public testing::TestWithParam<HelperCase> {};
 
@@ -266,48 +421,56 @@ TEST_P(InstallHelper, DoesWhatItSaysAndNothingElse) {
     const std::string plugin = ReadFileBytes(standin::DeliverablePath(c.workers));
     ASSERT_FALSE(helper.empty() || plugin.empty());
 
-    const std::unique_ptr<standin::TempFolder> plugins = PluginFolder(c.japaneseFolder);
-    const standin::TempFolder& folder = *plugins;
+    const CaseFolder folder(c.folder);
     // Wine keeps a Japanese file name only where the system has a Japanese
     // locale for its file names (tools/setup.sh makes one).
-    ASSERT_EQ(GetFileAttributesA(folder.Path().c_str()),
+    ASSERT_EQ(GetFileAttributesW(standin::WideFromAnsi(folder.Path()).c_str()),
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY))
         << folder.Path() << " could not be made";
     const standin::TempFolder unpacked("Brennik archive & (w)");
     const standin::TempFolder log("brennik fc log");
     const std::string body = BodyBytes();
+    const bool inFolder = c.start == Start::InPluginFolder || c.start == Start::InUnpackedArchive;
     if (c.start == Start::InUnpackedArchive || (c.layout & ArchiveFiles)) {
-        // Another build's archive when it is dropped, the helper's own when it
-        // is double-clicked there.
-        const int archive = c.start == Start::InUnpackedArchive ? c.workers : MostWorkers();
+        // The helper's own archive where it lies in the folder, another
+        // build's where it is dropped.
+        const int archive = inFolder ? c.workers : MostWorkers();
         ASSERT_TRUE(CopyFiles(UnpackedArchivePath(archive), folder.Path()));
     }
-    if (c.layout & Body) {
-        WriteDatedLongAgo(folder.File("tarvex.dll"), body);
+    const struct {
+        unsigned layout;
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {Body | ReadOnlyBody, "tarvex.dll", body},
+        {DoubledBody, "tarvex.dll.dll", body},
+        {OldPlugin, "Brennik.auf", "an older Brennik"},
+        {DoubledCopy, "tarvex-2.dll.dll", body},
+        {UnusedCopy, "tarvex-4.dll", "copy of an older body"},
+        {OldCopy, "tarvex-2.dll", "copy of an older body"},
+        {ReadOnlyCopy | HeldCopy, "tarvex-3.dll", "copy of an older body"},
+        {OtherBrennik, OtherBrennikName, ReadFileBytes(standin::DeliverablePath(MostWorkers()))},
+        {OtherPlugin, OtherPluginName, "another plug-in of the host's"},
+    };
+    for (const auto& f : files) {
+        if (c.layout & f.layout) {
+            WriteDatedLongAgo(folder.File(f.name), f.bytes);
+        }
     }
-    if (c.layout & DoubledBody) {
-        WriteDatedLongAgo(folder.File("tarvex.dll.dll"), body);
+    if (c.layout & ReadOnlyBody) {
+        ASSERT_TRUE(MakeReadOnly(folder.File("tarvex.dll")));
     }
-    if (c.layout & OldPlugin) {
-        WriteDatedLongAgo(folder.File("Brennik.auf"), "an older Brennik");
+    if (c.layout & ReadOnlyCopy) {
+        ASSERT_TRUE(MakeReadOnly(folder.File("tarvex-3.dll")));
     }
     if (c.layout & CopyIsFolder) {
-        folder.MakeFolder("tarvex-3.dll");
-    }
-    if (c.layout & DoubledCopy) {
-        WriteDatedLongAgo(folder.File("tarvex-2.dll.dll"), body);
-    }
-    if (c.layout & UnusedCopy) {
-        WriteDatedLongAgo(folder.File("tarvex-4.dll"), "copy of an older body");
-    }
-    if (c.layout & OldCopy) {
-        WriteDatedLongAgo(folder.File("tarvex-2.dll"), "copy of an older body");
+        CreateDirectoryW(standin::WideFromAnsi(folder.File("tarvex-3.dll")).c_str(), nullptr);
     }
     WriteDatedLongAgo(folder.File(CopyName(MostWorkers() + 1)), "not a copy any build loads");
     WriteDatedLongAgo(folder.File("notes.txt"), "the user's own file");
 
     std::string line = "cmd.exe /s /c \"\"";
-    if (c.start == Start::InPluginFolder || c.start == Start::InUnpackedArchive) {
+    if (inFolder) {
         if (c.start == Start::InPluginFolder) {
             WriteDatedLongAgo(folder.File("install-copies.cmd"), helper);
         }
@@ -329,13 +492,23 @@ TEST_P(InstallHelper, DoesWhatItSaysAndNothingElse) {
     line += "\"";
     const std::map<std::string, FileState> before = Snapshot(folder.Path());
     const std::map<std::string, FileState> archiveBefore = Snapshot(unpacked.Path());
+    ASSERT_EQ(before.count("tarvex.dll"), (c.layout & Body) ? 1u : 0u) << folder.Path();
 
     const std::string fcLog = log.Path() + "\\fc.log";
-    const ScopedVariable path("PATH", FcStandinDirectory() + ";" + EnvironmentVariable("PATH"));
+    const ScopedVariable path("PATH",
+                              StandinCommandsDirectory() + ";" + EnvironmentVariable("PATH"));
     const ScopedVariable logName("BRENNIK_FC_LOG", fcLog);
+    const ScopedVariable processors("NUMBER_OF_PROCESSORS", c.processors);
+    // Held as a running host holds a module it loaded, for as long as the helper runs.
+    std::unique_ptr<HeldFile> held;
+    if (c.layout & HeldCopy) {
+        held = std::make_unique<HeldFile>(folder.File("tarvex-3.dll"));
+        ASSERT_TRUE(held->held());
+    }
     // Started from somewhere else, so that the helper's folder and not the
     // current one is what counts.
     const CommandResult run = RunCommand(line, log.Path(), c.typed);
+    held.reset();
     ASSERT_TRUE(run.started) << line;
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     EXPECT_NE(run.output.find(c.japanese), std::string::npos) << c.japanese << "\n" << run.output;
@@ -348,10 +521,7 @@ TEST_P(InstallHelper, DoesWhatItSaysAndNothingElse) {
     // itself one.
     const std::string switches = c.switches;
     const bool chooses = switches.empty() || switches == "/nopause";
-    const bool menuShown =
-        chooses && c.exitCode != 1 && c.exitCode != 6 && c.start != Start::MissingFolder;
-    const bool asked =
-        menuShown || c.outcome == Outcome::Installed || c.builds == Builds::TestBuildOnly;
+    const bool asked = !c.refusedEarly && (chooses || switches.find("/install") == 0);
     for (const char* announcement : {TestBuildJapanese, TestBuildEnglish}) {
         const size_t at = run.output.find(announcement);
         if (BRENNIK_TEST_BUILD && asked) {
@@ -364,37 +534,48 @@ TEST_P(InstallHelper, DoesWhatItSaysAndNothingElse) {
 
     std::map<std::string, FileState> expected = before;
     std::string compared;
+    if (c.outcome == Outcome::Installed || c.putBack) {
+        for (int k = 2; k <= c.workers; ++k) {
+            compared += folder.Path() + "\\tarvex.dll|" + folder.Path() + "\\" + CopyName(k) +
+                        ".brennik-new\n";
+        }
+    }
     if (c.outcome == Outcome::Installed) {
-        if (c.start != Start::InPluginFolder) {
+        if (!inFolder) {
             expected["Brennik.auf"].bytes = plugin;
         }
         for (int k = 2; k <= c.workers; ++k) {
-            if (k == 3 && (c.layout & CopyIsFolder)) {
-                break;  // the helper stops at the copy it cannot check
-            }
             expected[CopyName(k)].bytes = body;
-            compared += folder.Path() + "\\tarvex.dll|" + folder.Path() + "\\" + CopyName(k) + "\n";
+            expected[CopyName(k)].readOnly = false;
         }
+        expected.erase(OtherBrennikName);
     }
     if (c.outcome == Outcome::Uninstalled) {
         expected.erase("Brennik.auf");
+        expected.erase(OtherBrennikName);
         for (int k = 2; k <= MostWorkers(); ++k) {
             expected.erase(CopyName(k));
         }
     }
     std::map<std::string, FileState> after = Snapshot(folder.Path());
-    ASSERT_EQ(after.size(), expected.size()) << run.output;
+    for (const auto& [name, state] : after) {
+        EXPECT_EQ(expected.count(name), 1u) << name << " was made\n" << run.output;
+    }
     for (const auto& [name, state] : expected) {
         ASSERT_EQ(after.count(name), 1u) << name << " is gone\n" << run.output;
         if (before.count(name) == 0 || state.bytes != before.at(name).bytes) {
             EXPECT_TRUE(after[name].bytes == state.bytes) << name << " is not what was installed";
+            // A copy of a read-only tarvex.dll is read-only too: the next
+            // install could not replace it.
+            EXPECT_EQ(after[name].readOnly, state.readOnly) << name;
         } else {
-            EXPECT_TRUE(after[name] == state) << name << " was changed";
+            EXPECT_TRUE(after[name] == state) << name << " was changed\n" << run.output;
         }
     }
     // The unpacked archive is only ever read.
     EXPECT_TRUE(Snapshot(unpacked.Path()) == archiveBefore);
-    // Each copy made was compared byte for byte with tarvex.dll, once.
+    // Each copy made was compared byte for byte with tarvex.dll, once, before
+    // it went into its place.
     EXPECT_EQ(ReadFileBytes(fcLog), compared);
 }
 
@@ -429,10 +610,10 @@ TEST_P(InstallHelperMenu, NamesExactlyTheCopiesOfItsBuild) {
             " を作ります\r\n",
         "     Install: put Brennik.auf there and make " + CopyRange(workers, " and ", " to ") +
             "\r\n",
-        "  2  アンインストール: Brennik.auf と " + CopyRange(MostWorkers(), " と ", " ～ ") +
+        "  2  アンインストール: Brennik のファイルと " + CopyRange(MostWorkers(), " と ", " ～ ") +
             " を削除します（あるものだけ）\r\n",
-        "     Uninstall: delete Brennik.auf and " + CopyRange(MostWorkers(), " and ", " to ") +
-            " from there (those that are there)\r\n",
+        "     Uninstall: delete the Brennik files and " +
+            CopyRange(MostWorkers(), " and ", " to ") + " from there (those that are there)\r\n",
     };
     for (const std::string& expected : lines) {
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
@@ -491,63 +672,41 @@ TEST(InstallHelperText, ReadsSafelyInAnyCodePage) {
     }
 }
 
-// The guides are UTF-8; this file's literals, like the helper, code page 932.
-// Both guides list the helper's messages in a table; in the text a user reads
-// it is one entry per message: the message on a line of its own (its variable
-// parts written "…" or "...", alternatives parted by "／" or " / "), then its
-// meaning, indented, after "意味: " or "Meaning: ". Each piece of a message
-// must be what the helper really says.
-TEST(InstallHelperText, GuidesQuoteWhatItSays) {
-    const std::string helper = ReadFileBytes(InstallHelperPath(3));
+// Every message the helper can print stands in both guides' message tables,
+// whole (helper_messages.h), and every message of the tables is one the
+// helper prints: read from the Markdown the guides' text is made from, this
+// build's, and compared in code page 932, as this file's literals are.
+TEST(InstallHelperText, GuidesQuoteEveryMessageWhole) {
+    const std::vector<release_test::HelperMessage> messages =
+        release_test::HelperMessages(ReadFileBytes(InstallHelperPath(3)));
+    ASSERT_GE(messages.size(), 40u);
     const struct {
         const char* guide;
-        const char* meaning;
-        const char* alternatives;
-        const char* variable;
-    } guides[] = {{"guide-ja.txt", "    意味: ", "／", "…"},
-                  {"guide-en.txt", "    Meaning: ", " / ", "..."}};
+        const char* heading;
+        const char* gap;
+        std::string release_test::HelperMessage::*text;
+    } guides[] = {{"guide-ja", "表示", "…", &release_test::HelperMessage::japanese},
+                  {"guide-en", "Message", "...", &release_test::HelperMessage::english}};
     for (const auto& g : guides) {
-        const std::string text = Cp932FromUtf8(ReadFileBytes(ReleaseCommonPath(g.guide)));
-        ASSERT_FALSE(text.empty()) << g.guide;
-        int rows = 0;
-        std::string previous;
-        size_t at = 0;
-        while (at < text.size()) {
-            const size_t end = std::min(text.find("\r\n", at), text.size());
-            const std::string line = text.substr(at, end - at);
-            at = end + 2;
-            if (line.compare(0, std::string(g.meaning).size(), g.meaning) != 0) {
-                previous = line;
+        const std::vector<std::string> table =
+            release_test::MessageTable(ReadFileBytes(GuideMarkdownPath(g.guide)), g.heading, g.gap);
+        ASSERT_FALSE(table.empty()) << g.guide << " has no table headed " << g.heading;
+        std::set<std::string> quoted;
+        for (const release_test::HelperMessage& m : messages) {
+            const std::string& text = m.*g.text;
+            if (text.empty()) {
                 continue;
             }
-            ++rows;
-            const std::string cell = previous;
-            size_t from = 0;
-            const std::string split = g.alternatives;
-            const std::string gap = g.variable;
-            for (;;) {
-                const size_t next = cell.find(split, from);
-                const std::string alternative = cell.substr(from, next - from);
-                size_t piece = 0;
-                for (;;) {
-                    const size_t cut = alternative.find(gap, piece);
-                    const std::string fixed = alternative.substr(piece, cut - piece);
-                    if (!fixed.empty()) {
-                        EXPECT_NE(helper.find(fixed), std::string::npos)
-                            << g.guide << ": " << fixed;
-                    }
-                    if (cut == std::string::npos) {
-                        break;
-                    }
-                    piece = cut + gap.size();
-                }
-                if (next == std::string::npos) {
-                    break;
-                }
-                from = next + split.size();
-            }
+            const bool asText = std::find(table.begin(), table.end(), text) != table.end();
+            const bool asLine =
+                !m.whole.empty() && std::find(table.begin(), table.end(), m.whole) != table.end();
+            EXPECT_TRUE(asText || asLine) << g.guide << " does not quote: " << text;
+            quoted.insert(asText ? text : m.whole);
         }
-        EXPECT_GE(rows, 14) << g.guide;
+        for (const std::string& cell : table) {
+            EXPECT_EQ(quoted.count(cell), 1u)
+                << g.guide << " quotes what the helper never says: " << cell;
+        }
     }
 }
 
@@ -565,11 +724,39 @@ TEST(FcStandin, AnswersLikeFcBinary) {
         unsigned long exitCode;
     } comparisons[] = {{"same.bin", 0}, {"changed.bin", 1}, {"short.bin", 1}, {"missing.bin", 2}};
     for (const auto& comparison : comparisons) {
-        const std::string line = "\"" + FcStandinDirectory() + "\\fc.exe\" /b \"" + folder.Path() +
-                                 "\\a.bin\" \"" + folder.Path() + "\\" + comparison.other + "\"";
+        const std::string line = "\"" + StandinCommandsDirectory() + "\\fc.exe\" /b \"" +
+                                 folder.Path() + "\\a.bin\" \"" + folder.Path() + "\\" +
+                                 comparison.other + "\"";
         const CommandResult run = RunCommand(line, folder.Path());
         ASSERT_TRUE(run.started) << line;
         EXPECT_EQ(run.exitCode, comparison.exitCode) << comparison.other << ": " << run.output;
+    }
+}
+
+// The stand-in searches as findstr /m /l /c: does, binary files included, so
+// the helper's search for Brennik files under other names is a real one.
+TEST(FindstrStandin, AnswersLikeFindstr) {
+    const standin::TempFolder folder("brennik findstr");
+    WriteDatedLongAgo(folder.File("brennik.auf"), ReadFileBytes(standin::DeliverablePath(2)));
+    WriteDatedLongAgo(folder.File("other.auf"), BodyBytes());
+    const struct {
+        const char* files;
+        unsigned long exitCode;
+        const char* printed;
+    } searches[] = {{"\"brennik.auf\"", 0, "brennik.auf"},
+                    {"\"other.auf\"", 1, ""},
+                    {"\"other.auf\" \"brennik.auf\"", 0, "brennik.auf"},
+                    {"\"missing.auf\"", 2, ""}};
+    for (const auto& search : searches) {
+        const std::string line = "\"" + StandinCommandsDirectory() +
+                                 "\\findstr.exe\" /m /l /c:\"Brennik.auf\" " + search.files;
+        const CommandResult run = RunCommand(line, folder.Path());
+        ASSERT_TRUE(run.started) << line;
+        EXPECT_EQ(run.exitCode, search.exitCode) << search.files << ": " << run.output;
+        EXPECT_EQ(run.output.find("other.auf"), std::string::npos) << run.output;
+        if (*search.printed != '\0') {
+            EXPECT_NE(run.output.find(search.printed), std::string::npos) << run.output;
+        }
     }
 }
 

@@ -109,25 +109,26 @@ TEST_P(VersionResource, DescriptionNamesTheBodyAndTheWorkerCount) {
 INSTANTIATE_TEST_SUITE_P(Deliverables, VersionResource, fixture::AllWorkerCounts(),
                          fixture::WorkersName);
 
-// Both guides quote the description of the build with the fewest workers as
-// the example of what the properties page shows, wrapped at spaces to the
-// guide's width; joined again, it must be what the file really says.
+// Both guides list every build's description as the properties page shows
+// it, each as a list item "- wN: ..." wrapped at spaces to the guide's width;
+// joined again, it must be what the build's file really says.
 class GuideQuote : public VersionResource {};
 
-// The indented lines that start with `first` in `text`, joined by spaces.
-std::string IndentedQuote(const std::string& text, const std::string& first) {
-    const size_t start = text.find("\r\n    " + first);
+// The list item that starts with `first` in `text`, its lines joined by spaces.
+std::string ListItem(const std::string& text, const std::string& first) {
+    const size_t start = text.find("\r\n" + first);
     if (start == std::string::npos) {
         return "";
     }
-    std::string quote;
     size_t at = start + 2;
-    while (text.compare(at, 4, "    ") == 0) {
-        const size_t end = text.find("\r\n", at);
-        quote += (quote.empty() ? "" : " ") + text.substr(at + 4, end - at - 4);
-        at = end + 2;
+    size_t end = text.find("\r\n", at);
+    std::string item = text.substr(at + first.size(), end - at - first.size());
+    for (at = end + 2; text.compare(at, 2, "  ") == 0 && text.compare(at, 3, "  -") != 0;
+         at = end + 2) {
+        end = text.find("\r\n", at);
+        item += " " + text.substr(at + 2, end - at - 2);
     }
-    return quote;
+    return item;
 }
 
 TEST_P(GuideQuote, BothGuidesQuoteTheDescriptionAsTheFileHasIt) {
@@ -135,11 +136,11 @@ TEST_P(GuideQuote, BothGuidesQuoteTheDescriptionAsTheFileHasIt) {
     for (const char* guide : {"guide-ja.txt", "guide-en.txt"}) {
         const std::string text = ReadFileBytes(ReleaseCommonPath(guide));
         ASSERT_FALSE(text.empty()) << guide;
-        EXPECT_EQ(IndentedQuote(text, "Brennik "), description) << guide;
+        EXPECT_EQ(ListItem(text, "- w" + std::to_string(GetParam()) + ": "), description) << guide;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FewestWorkers, GuideQuote,
-                         testing::Values(fixture::WorkerCounts().front()), fixture::WorkersName);
+INSTANTIATE_TEST_SUITE_P(Deliverables, GuideQuote, fixture::AllWorkerCounts(),
+                         fixture::WorkersName);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/fixture/session.h"
 #include "tests/fixture/worker_counts.h"
 #include "tests/shell/fatal_box.h"
+#include "tests/shell/own_fatal_texts.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ class SecondPlugin : public testing::TestWithParam<int> {};
 // two builds, or a copy the system named) loads the same tarvex.dll and gets
 // its table with the first one's hooks in it: the second ends with its code
 // instead of driving the same bodies and copies from a second set of threads.
-// Once the first is freed, its hooks are gone and the second takes the body.
+// Its box says what happened and what to do, as the loader's does. Once the
+// first is freed, its hooks are gone and the second takes the body.
 TEST_P(SecondPlugin, BesideAnotherUsingTheBodyEndsWithItsCode) {
     fixture::PluginDir rig(GetParam(), "tarvex.dll");
     ASSERT_TRUE(rig.Ready());
@@ -60,7 +62,9 @@ TEST_P(SecondPlugin, BesideAnotherUsingTheBodyEndsWithItsCode) {
 
     const standin::FatalRun beside =
         fixture::RunFatalChild(rig.PluginPath(), {"init", "second=Brennik-second.auf"});
-    fixture::ExpectFatalBox(beside, standin::FatalMessage(2898), "Brennik-second.auf");
+    fixture::ExpectFatalBox(beside,
+                            standin::FatalMessageWithText(2898, fixture::SecondBrennikText()),
+                            "Brennik-second.auf");
 
     const standin::FatalRun after = fixture::RunFatalChild(
         rig.PluginPath(), {"init", "exit", "unload", "second=Brennik-second.auf"});

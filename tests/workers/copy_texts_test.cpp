@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "standin/module.h"
 #include "standin/paths.h"
+#include "tests/shell/own_fatal_texts.h"
 
 namespace {
 
@@ -34,6 +37,16 @@ TEST(HashText, ExpectedValuesAreThoseOfTheBodyTheBuildIsMadeFor) {
     EXPECT_EQ(ExpectedSecondHash, HashText(table->SecondText));
     EXPECT_NE(ExpectedNameHash, ExpectedSecondHash);
     RequireCopyTexts(*table);
+}
+
+// The build knows itself a test build exactly when CMake made it one, and only
+// a test build's box for another body has a text of its own: a build for a
+// real body keeps the code alone.
+TEST(WrongBodyText, SaysTestBuildOnlyInATestBuild) {
+    EXPECT_EQ(IsTestBuild, static_cast<bool>(BRENNIK_TEST_BUILD));
+    EXPECT_EQ(WrongBodyText(false), nullptr);
+    ASSERT_NE(WrongBodyText(true), nullptr);
+    EXPECT_EQ(std::string(WrongBodyText(true)), fixture::TestBuildWithAnotherBodyText());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "tests/child/run_fatal_child.h"
 #include "tests/fixture/session.h"
 #include "tests/fixture/worker_counts.h"
+#include "tests/shell/own_fatal_texts.h"
 
 namespace fixture {
 namespace {
@@ -89,7 +90,9 @@ class PluginFatal : public testing::TestWithParam<int> {
 // of itself: the copies are the main body's file, and the first fails its
 // check. A main body without a usable GetFilterTable stops the plug-in before
 // init, so the copies meet those faults only when the body's files are
-// replaced, all alike, after the main body was loaded.
+// replaced, all alike, after the main body was loaded. A test build, which
+// works with the test body alone, says so for another body's name; a build
+// for a real body shows the code alone.
 TEST_P(PluginFatal, CopyThatFailsItsCheckEndsTheProcess) {
     struct Case {
         const char* body;
@@ -114,7 +117,11 @@ TEST_P(PluginFatal, CopyThatFailsItsCheckEndsTheProcess) {
         }
         steps.push_back("init");
         const FatalRun run = RunPlugin(dir.Path(), steps);
-        ExpectFatalEnd(run, FatalMessage(c.code), "Brennik.auf");
+        const bool saysTestBuild = BRENNIK_TEST_BUILD && c.code == FatalCopyName;
+        ExpectFatalEnd(run,
+                       saysTestBuild ? FatalMessageWithText(c.code, TestBuildWithAnotherBodyText())
+                                     : FatalMessage(c.code),
+                       "Brennik.auf");
         EXPECT_EQ(run.lastStep, "init");
     }
 }
