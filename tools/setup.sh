@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian machine: the mingw-w64
-# i686 cross compiler, Wine with its 32-bit part, CMake, GoogleTest's source and
-# the Japanese locale.
+# i686 cross compiler, the machine's own C++ compiler (for the build-time tool
+# that makes the guides' text files), Wine with its 32-bit part, CMake,
+# GoogleTest's source and the Japanese locale.
 # Idempotent: when everything is there it only checks and returns.
 set -euo pipefail
 
-packages=(g++-mingw-w64-i686 wine wine32:i386 cmake googletest locales)
+packages=(g++-mingw-w64-i686 g++ wine wine32:i386 cmake googletest locales)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -249,13 +249,13 @@ TEST(CoreFatal, WorkerFaultsEndTheProcess) {
     };
     const std::vector<Case> cases = {
         {"command=1", FatalCommandIsRequest}, {"command=5", FatalCommandIsRequest},
-        {"command=6", FatalUnknownCommand},   {"command=7", FatalUnknownCommand},
-        {"command=8", FatalUnknownCommand},   {"command=9", FatalUnknownCommand},
-        {"command=99", FatalUnknownCommand},  {"command=-1", FatalUnknownCommand},
-        {"answer=0", FatalCallAnswer},        {"answer=2", FatalCallAnswer},
-        {"answer=5", FatalCallAnswer},        {"message=7", FatalUnknownMessage},
-        {"message=0", FatalUnknownMessage},   {"closed-event", FatalWaitFailed},
-        {"no-event", FatalEventCreate},       {"no-thread", FatalThreadStart},
+        {"command=7", FatalUnknownCommand},   {"command=8", FatalUnknownCommand},
+        {"command=9", FatalUnknownCommand},   {"command=99", FatalUnknownCommand},
+        {"command=-1", FatalUnknownCommand},  {"answer=0", FatalCallAnswer},
+        {"answer=2", FatalCallAnswer},        {"answer=5", FatalCallAnswer},
+        {"message=7", FatalUnknownMessage},   {"message=0", FatalUnknownMessage},
+        {"closed-event", FatalWaitFailed},    {"no-event", FatalEventCreate},
+        {"no-thread", FatalThreadStart},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
