@@ -8,9 +8,9 @@
 #
 #   tools/bench.sh [OPTION...]     (--help lists them with their defaults)
 #
-# With the defaults a run takes about 20 minutes on a 15-core machine where
-# the heavy body costs about 60 ms a frame; the report says how long each
-# section took.
+# With the defaults a run takes under 20 minutes on a 15-core machine where
+# the heavy body costs about 60 ms a frame (docs/benchmark.md); the report
+# says how long each section took.
 set -euo pipefail
 build_targets=(brennik_bench)
 . "$(dirname "$0")/prepare.sh"
