@@ -13,7 +13,7 @@ struct Options {
     standin::ClipFormat clip = standin::FullHdClip(0);  // FrameCount is set per section
     int32_t workload = 8;  // the heavy body's workload (scaling, scrubbing)
     // The light body's workload (light scaling): about 25 ms a 1920 x 1080
-    // frame on the 15-core machine of docs/benchmark.md (22 to 25 measured).
+    // frame on the 15-core machine of docs/benchmark.md (21 to 25 measured).
     int32_t lightWorkload = 4;
     // The scaling clips of a WorkerCount N: windows x N + 1 and windows x N frames.
     int32_t windows = 16;
