@@ -47,6 +47,12 @@ ClipDriver::ClipDriver(const Subject& subject, PictureSource& source, const Body
     if (table->ValueCountA > tarvex::ValueVisible) {
         table->ValuesA[tarvex::ValueVisible] = settings.visible ? 1 : 0;
     }
+    if (table->ValueCountA > tarvex::ValueLightFilter) {
+        table->ValuesA[tarvex::ValueLightFilter] = settings.light ? 1 : 0;
+    } else if (settings.light) {
+        problem_ = subject.path + " has no light filter (too few values)";
+        return;
+    }
     if (settings.plainMix) {
         // Brennik hands both on to the numbered copies at every call.
         for (int32_t i = 0; table->ValuesB != nullptr && i < table->ValueCountB; ++i) {

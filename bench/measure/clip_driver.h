@@ -28,6 +28,9 @@ struct BodySettings {
     // The test body's visible mode: the mix decides only the lowest bits of
     // each byte, so the output shows the blurred picture (same cost).
     bool visible = false;
+    // The test body's light filter: the same mix on each byte as it is,
+    // without the blur (tarvex ValueLightFilter); workload still adds passes.
+    bool light = false;
 };
 
 struct CallResult {

@@ -23,12 +23,14 @@ double MedianMs(ClipDriver& driver, int32_t workload) {
 
 }  // namespace
 
-std::optional<WorkloadCost> MeasureWorkloadCost(const standin::ClipFormat& clip,
+std::optional<WorkloadCost> MeasureWorkloadCost(const standin::ClipFormat& clip, bool light,
                                                 std::string& problem) {
     standin::ClipFormat few = clip;
     few.FrameCount = TimedFrames + 1;
     PictureSource source(few);
-    ClipDriver driver(Subjects().front(), source, BodySettings{});
+    BodySettings settings;
+    settings.light = light;
+    ClipDriver driver(Subjects().front(), source, settings);
     if (!driver.Problem().empty()) {
         problem = driver.Problem();
         return std::nullopt;
@@ -42,7 +44,7 @@ std::optional<WorkloadCost> MeasureWorkloadCost(const standin::ClipFormat& clip,
 
 void PrintWorkloadCost(FILE* out, const standin::ClipFormat& clip, int defaultWorkload) {
     std::string problem;
-    const std::optional<WorkloadCost> cost = MeasureWorkloadCost(clip, problem);
+    const std::optional<WorkloadCost> cost = MeasureWorkloadCost(clip, false, problem);
     if (!cost) {
         std::fprintf(out, "  (the cost could not be measured: %s)\n", problem.c_str());
         return;

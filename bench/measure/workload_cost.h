@@ -17,9 +17,9 @@ struct WorkloadCost {
 };
 
 // Times the body alone on a few frames of the clip's size at workload 0 and
-// at a heavier one (the median frame of each); nullopt and problem when the
-// body cannot be driven.
-std::optional<WorkloadCost> MeasureWorkloadCost(const standin::ClipFormat& clip,
+// at a heavier one (the median frame of each), with the blur or, `light`,
+// with the light filter; nullopt and problem when the body cannot be driven.
+std::optional<WorkloadCost> MeasureWorkloadCost(const standin::ClipFormat& clip, bool light,
                                                 std::string& problem);
 
 // Lines for a help text: what workload 0 and each unit cost here, and what

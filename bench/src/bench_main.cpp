@@ -13,6 +13,7 @@
 #include "bench/measure/machine.h"
 #include "bench/measure/option_table.h"
 #include "bench/measure/steal_time.h"
+#include "bench/measure/stopwatch.h"
 #include "bench/measure/workload_cost.h"
 #include "bench/src/bench_options.h"
 #include "bench/src/memory.h"
@@ -24,29 +25,53 @@ namespace {
 
 std::vector<measure::Option> OptionsOf(bench::Options& o, std::string& only) {
     return {
-        {"--frames", "N", "timed frames per run of the scaling section", &o.frames},
-        {"--workload", "W", "test body workload of the scaling section", &o.workload},
-        {"--overhead-frames", "N", "timed frames per run of the overhead section (workload 0)",
+        {"--workload", "W", "the heavy body's workload (scaling and scrubbing)", &o.workload},
+        {"--light-workload", "W", "the light body's workload (light-scaling)", &o.lightWorkload},
+        {"--windows", "K", "scaling clips of K x N + 1 and K x N frames for N workers", &o.windows},
+        {"--scaling-repeat", "R", "rounds of each scaling section", &o.scalingRepeat},
+        {"--overhead-frames", "N",
+         "timed frames per run of the overhead section (workload 0), calls of scrubbing",
          &o.overheadFrames},
-        {"--repeat", "R", "runs of each section; every figure is their median and range",
-         &o.repeat},
+        {"--repeat", "R", "runs of the scrubbing, overhead and memory sections", &o.repeat},
         {"--size", "WxH", "frame size", nullptr, &o.clip},
-        {"--only", "SECTION", "one section: scaling, scrubbing, overhead or memory", nullptr,
-         nullptr, &only},
+        {"--only", "SECTION", "one section: scaling, light-scaling, scrubbing, overhead or memory",
+         nullptr, nullptr, &only},
     };
+}
+
+// What a body costs per frame here and now, measured on the body alone.
+void PrintBodyCost(const char* which, const standin::ClipFormat& clip, bool light, int workload) {
+    std::string problem;
+    const auto cost = measure::MeasureWorkloadCost(clip, light, problem);
+    if (!cost) {
+        std::printf("  %s: the cost could not be measured: %s\n", which, problem.c_str());
+        return;
+    }
+    std::printf(
+        "  %s, measured just now on the body alone, %d x %d: workload 0 takes\n"
+        "    %.1f ms per frame, each unit adds %.1f ms; workload %d comes to about %.1f ms\n",
+        which, clip.Width, clip.Height, cost->msAtZero, cost->msPerUnit, workload,
+        cost->MsAt(workload));
 }
 
 void Help(const bench::Options& o, const std::vector<measure::Option>& options) {
     std::printf(
         "usage: tools/bench.sh [OPTION...]\n"
         "Measures, on the same frames, the speedup of each deliverable over the test body\n"
-        "alone beside N plain threads running N body copies without Brennik (scaling), the\n"
-        "cost Brennik adds per frame and per cache hit (overhead) and the memory it commits\n"
-        "(memory). The body's workload: extra dependent rounds per byte of every frame;\n"
-        "the cost grows linearly with it.\n\n");
+        "alone against N body copies on N plain threads without Brennik, with a host that\n"
+        "does nothing between its calls and one busy for half and for all of B / N after\n"
+        "each call (B: the body alone's median call, N: WorkerCount), on clips of K x N + 1\n"
+        "and K x N frames played from their start, for a heavy body (scaling) and a light\n"
+        "one (light-scaling); scrubbing against the body alone (scrubbing); the cost Brennik\n"
+        "adds per frame and per cache hit (overhead) and the memory it commits (memory).\n"
+        "Every figure is the median of its runs with their range. The body's workload:\n"
+        "extra dependent rounds per byte of every frame; the cost grows linearly with it.\n"
+        "The heavy body blurs each row and mixes every byte; the light body mixes each byte\n"
+        "as it is, without the blur (the test body's light filter).\n\n");
     measure::PrintOptions(stdout, options);
-    std::printf("  %-22s %s\n\nThe workload here:\n", "--help", "this text");
-    measure::PrintWorkloadCost(stdout, o.clip, o.workload);
+    std::printf("  %-22s %s\n\nThe two bodies here:\n", "--help", "this text");
+    PrintBodyCost("heavy body (the blur)", o.clip, false, o.workload);
+    PrintBodyCost("light body (the light filter)", o.clip, true, o.lightWorkload);
 }
 
 // The sections in the order they run; --only names one of them.
@@ -55,6 +80,7 @@ struct Section {
     bool (*run)(const bench::Options&);
 };
 const Section Sections[] = {{"scaling", bench::RunScaling},
+                            {"light-scaling", bench::RunLightScaling},
                             {"scrubbing", bench::RunScrubbing},
                             {"overhead", bench::RunOverhead},
                             {"memory", bench::RunMemory}};
@@ -72,7 +98,9 @@ bool IsSection(const std::string& name) {
 // away meanwhile, where Linux counts it.
 bool RunSection(const Section& section, const bench::Options& o) {
     const auto before = measure::ReadProcessorTimes();
+    const measure::Stopwatch took;
     const bool ok = section.run(o);
+    std::printf("the %s section took %.1f min\n", section.name, took.Seconds() / 60);
     if (const auto steal = measure::StealPercent(before, measure::ReadProcessorTimes())) {
         std::printf(
             "steal while the %s section ran: %.1f %% of the processors' busy time went to\n"
@@ -112,11 +140,12 @@ int main(int argc, char** argv) {
             error = std::string("unknown option ") + argv[i];
         }
     }
-    if (error.empty() && (o.frames < 1 || o.overheadFrames < 1 || o.repeat < 1)) {
-        error = "--frames, --overhead-frames and --repeat need at least 1";
+    if (error.empty() &&
+        (o.windows < 1 || o.scalingRepeat < 1 || o.overheadFrames < 1 || o.repeat < 1)) {
+        error = "--windows, --scaling-repeat, --overhead-frames and --repeat need at least 1";
     }
     if (error.empty() && !only.empty() && !IsSection(only)) {
-        error = "--only needs scaling, scrubbing, overhead or memory";
+        error = "--only needs scaling, light-scaling, scrubbing, overhead or memory";
     }
     if (!error.empty()) {
         std::fprintf(stderr, "brennik_bench: %s (--help lists the options)\n", error.c_str());
@@ -131,18 +160,21 @@ int main(int argc, char** argv) {
     std::printf("brennik_bench: %d logical processors (GetSystemInfo)%s%s\n", o.cores,
                 wine.empty() ? "" : ", Wine ", wine.c_str());
     std::printf(
-        "frames: a %d x %d test card served by the host's frame service; each run\n"
-        "loads the module, processes %d frames after the timed ones to warm up and\n"
-        "frame 0 (a jump back, which a deliverable runs alone), then times frames 1..\n"
-        "in order (the processing call, and for the body alone the host's copy of the\n"
-        "source into Image); outputs compared by checksum\n",
+        "frames: a %d x %d test card served by the host's frame service; the scaling\n"
+        "sections play whole clips from their start, the others load the module, process %d\n"
+        "frames after the timed ones to warm up and frame 0 (a jump back, which a\n"
+        "deliverable runs alone), then time frames 1.. in order; a call's time is the\n"
+        "processing call's, and for the body alone the host's copy of the source into Image\n"
+        "as well; outputs compared by checksum\n",
         o.clip.Width, o.clip.Height, bench::WarmupFrames);
     std::fflush(stdout);
+    const measure::Stopwatch took;
     bool ok = true;
     for (const Section& section : Sections) {
         if (ok && (only.empty() || only == section.name)) {
             ok = RunSection(section, o);
         }
     }
+    std::printf("\nthe run took %.1f min\n", took.Seconds() / 60);
     return ok ? 0 : 1;
 }
