@@ -19,11 +19,9 @@ bool ProcessorHasSse2() {
 
 }  // namespace
 
-// A frame is megabytes, far more than the caches hold, and what a copy writes
-// is read next by another thread or by the host, from memory either way. A
-// plain copy first reads every line it overwrites; streaming stores do not,
-// and a hit's copy takes a quarter less than memcpy's (the benchmark's hit
-// against a bare copy).
+// A frame is megabytes, and what a worker's copy of its source writes is read
+// next by another thread, from memory as like as not. A plain copy first
+// reads every line it overwrites; streaming stores do not.
 __attribute__((target("sse2"))) void StreamBytes(uint8_t* destination, const uint8_t* source,
                                                  size_t bytes) {
     const size_t misalignment = reinterpret_cast<uintptr_t>(destination) % StoreBytes;
@@ -61,4 +59,12 @@ void CopyImage(uint8_t* destination, const uint8_t* source, int32_t rows, int32_
     } else {
         memcpy(destination, source, bytes);
     }
+}
+
+void CopyImageForTheHost(uint8_t* destination, const uint8_t* source, int32_t rows,
+                         int32_t lineBytes) {
+    if (rows <= 0 || lineBytes <= 0) {
+        return;
+    }
+    memcpy(destination, source, static_cast<size_t>(rows) * static_cast<size_t>(lineBytes));
 }

@@ -18,8 +18,14 @@
 constexpr int32_t WindowFramesFor(int workers) {
     return workers + (workers + 1) / 2;
 }
+// The slots of a window of `workers` workers: its frames, and one more, in
+// which the next frame is handed out while the host's call copies out the
+// one it asked for, so that the new frame's source is taken meanwhile.
+constexpr int SlotsFor(int workers) {
+    return WindowFramesFor(workers) + 1;
+}
 // Slots for the largest window any build can have.
-constexpr int LookaheadSlots = WindowFramesFor(MaxWorkerSlots);
+constexpr int LookaheadSlots = SlotsFor(MaxWorkerSlots);
 // A frame image starts this many rows into its block.
 constexpr int BlockLeadRows = 4;
 // Rows of a block beyond MaxHeight: the lead rows and as many after the image.
@@ -70,7 +76,7 @@ struct LookaheadCache {
 extern LookaheadCache Lookahead;
 
 // The slots this build's window uses.
-constexpr int UsedSlots = WindowFramesFor(WorkerCount);
+constexpr int UsedSlots = SlotsFor(WorkerCount);
 static_assert(UsedSlots <= LookaheadSlots);
 
 // The slot holding the frame (computing or ready, not dropped), or null.

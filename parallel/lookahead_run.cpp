@@ -21,11 +21,17 @@ int FrameWorkersNow() {
     return count;
 }
 
-int32_t FramesInWindow() {
+// The frames the window holds, but for `leaving`'s once it is ready: the call
+// for it copies it out now.
+int32_t FramesInWindow(int32_t leaving) {
     int32_t count = 0;
     for (int i = 0; i < UsedSlots; ++i) {
         const LookaheadSlot& slot = Lookahead.slots[i];
-        count += slot.state != LookaheadSlot::State::Free && !slot.dropped ? 1 : 0;
+        const bool ready = slot.state == LookaheadSlot::State::Ready;
+        count += slot.state != LookaheadSlot::State::Free && !slot.dropped &&
+                         !(ready && slot.frame == leaving)
+                     ? 1
+                     : 0;
     }
     return count;
 }
@@ -41,7 +47,8 @@ struct Refusal {
 // Hands the next frames to the idle workers while the window has room for
 // them. A frame the host cannot give, or whose image does not fit the blocks,
 // ends the window there: the frames from it on are computed when asked for.
-void TopUp(FilterTable* table, const FrameProcInfo& entryInfo, Refusal& refusal) {
+void TopUp(FilterTable* table, const FrameProcInfo& entryInfo, int32_t requested,
+           Refusal& refusal) {
     int idle[MaxWorkerSlots];
     const int idleCount = IdleFrameWorkers(idle);
     const int32_t reach = WindowReach();
@@ -55,7 +62,8 @@ void TopUp(FilterTable* table, const FrameProcInfo& entryInfo, Refusal& refusal)
     // source out before its worker has copied it. A host that refused that
     // many has each source copied here, before the next fetch.
     const bool workersCopy = HostKeepsEveryBodysFrames();
-    for (int i = 0; i < idleCount && Lookahead.next < Lookahead.end && FramesInWindow() < reach;) {
+    for (int i = 0;
+         i < idleCount && Lookahead.next < Lookahead.end && FramesInWindow(requested) < reach;) {
         LookaheadSlot* slot = FreeSlot();
         if (slot == nullptr) {
             return;
@@ -84,7 +92,8 @@ void TopUp(FilterTable* table, const FrameProcInfo& entryInfo, Refusal& refusal)
 }
 
 void Serve(LookaheadSlot& slot, FrameProcInfo* info, int32_t* result) {
-    CopyImage(info->Image, slot.FrontImage(info->LineBytes), slot.height, info->LineBytes);
+    CopyImageForTheHost(info->Image, slot.FrontImage(info->LineBytes), slot.height,
+                        info->LineBytes);
     info->Width = slot.width;
     info->Height = slot.height;
     *result = slot.result;
@@ -140,7 +149,7 @@ WindowAnswer ServeFromWindow(FilterTable* table, FrameProcInfo* info,
     }
     Refusal refusal;
     for (;;) {
-        TopUp(table, entryInfo, refusal);
+        TopUp(table, entryInfo, frame, refusal);
         LookaheadSlot* slot = FindFrame(frame);
         if (slot == nullptr) {
             if (refusal.frame == frame) {
@@ -166,7 +175,7 @@ WindowAnswer ServeFromWindow(FilterTable* table, FrameProcInfo* info,
             }
             Serve(*slot, info, &answer.result);
             answer.outcome = WindowOutcome::Served;
-            TopUp(table, entryInfo, refusal);
+            TopUp(table, entryInfo, frame, refusal);
             return answer;
         }
         if (!HandleNextMessage()) {

@@ -111,10 +111,9 @@ void AnswerServiceCall(int k, uint32_t value) {
     worker.channel.PostToWorker(CodeServiceCall, answer);
 }
 
-// Takes worker k's message (its event is set) and does what it asks.
+// Does what worker k's message asks (the wait that saw its event took it).
 void HandleMessage(int k) {
     WorkerChannel& channel = WorkerSlots[k]->channel;
-    channel.WaitAtHost();
     const int32_t code = channel.toHost.code;
     const uint32_t value = channel.toHost.value;
     WorkerTraffic& t = Traffic[k];
@@ -141,6 +140,37 @@ void HandleMessage(int k) {
             // The worker would wait for an answer nobody sends.
             FatalError(FatalUnknownMessage, nullptr);
     }
+}
+
+// Waits up to `timeout` for a message of any busy worker and handles it;
+// false when no busy worker can send one or none came in time.
+bool HandleMessageWithin(DWORD timeout) {
+    HANDLE events[MaxWorkerSlots];
+    int workers[MaxWorkerSlots];
+    int count = 0;
+    for (int k = 0; k < WorkerCount; ++k) {
+        // A worker whose call is being answered waits for that answer.
+        if (Traffic[k].busy && !Traffic[k].beingAnswered) {
+            events[count] = WorkerSlots[k]->channel.hostEvent.get();
+            workers[count++] = k;
+        }
+    }
+    if (count == 0) {
+        return false;
+    }
+    // With several events set the lowest index wins, so lower workers are
+    // answered first.
+    const DWORD signalled =
+        WaitForMultipleObjects(static_cast<DWORD>(count), events, FALSE, timeout);
+    if (signalled == WAIT_TIMEOUT && timeout != INFINITE) {
+        return false;
+    }
+    if (signalled >= static_cast<DWORD>(count)) {
+        FatalError(FatalWorkerWait, nullptr);
+    }
+    WorkerSlots[workers[signalled]]->channel.TookMessage();
+    HandleMessage(workers[signalled]);
+    return true;
 }
 
 // Handles messages until done() holds, or until no worker that could send
@@ -179,6 +209,26 @@ int32_t UpdateCopy(int k, FilterTable* table, int32_t argument) {
     return Traffic[k].result;
 }
 
+void HandleWaitingMessages() {
+    // A worker counts its message before it sets the host's event: what the
+    // counts show is there, or about to be, and nothing else is waited for.
+    for (bool any = true; any;) {
+        any = false;
+        for (int k = 0; k < WorkerCount; ++k) {
+            WorkerChannel& channel = WorkerSlots[k]->channel;
+            if (Traffic[k].busy && !Traffic[k].beingAnswered && channel.MessageWaiting()) {
+                channel.WaitAtHost();
+                HandleMessage(k);
+                any = true;
+            }
+        }
+    }
+}
+
+bool HandleNextMessage() {
+    return HandleMessageWithin(INFINITE);
+}
+
 bool WorkerBusy(int k) {
     return Traffic[k].busy;
 }
@@ -200,40 +250,6 @@ int IdleFrameWorkers(int (&out)[MaxWorkerSlots]) {
         }
     }
     return count;
-}
-
-void HandleWaitingMessages() {
-    for (int k = 0; k < WorkerCount; ++k) {
-        while (Traffic[k].busy &&
-               WaitForSingleObject(WorkerSlots[k]->channel.hostEvent.get(), 0) == WAIT_OBJECT_0) {
-            HandleMessage(k);
-        }
-    }
-}
-
-bool HandleNextMessage() {
-    HANDLE events[MaxWorkerSlots];
-    int workers[MaxWorkerSlots];
-    int count = 0;
-    for (int k = 0; k < WorkerCount; ++k) {
-        // A worker whose call is being answered waits for that answer.
-        if (Traffic[k].busy && !Traffic[k].beingAnswered) {
-            events[count] = WorkerSlots[k]->channel.hostEvent.get();
-            workers[count++] = k;
-        }
-    }
-    if (count == 0) {
-        return false;
-    }
-    // With several events set the lowest index wins, so lower workers are
-    // answered first.
-    const DWORD signalled =
-        WaitForMultipleObjects(static_cast<DWORD>(count), events, FALSE, INFINITE);
-    if (signalled >= static_cast<DWORD>(count)) {
-        FatalError(FatalWorkerWait, nullptr);
-    }
-    HandleMessage(workers[signalled]);
-    return true;
 }
 
 void AwaitIdle(int k) {

@@ -8,8 +8,10 @@
 
 namespace {
 
-void CreateManualResetEvent(KernelHandle& event) {
-    event.Reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+// Auto-reset: the wait that sees a message takes it, with no further call of
+// the system's; among several events, one wait for any takes only its own.
+void CreateAutoResetEvent(KernelHandle& event) {
+    event.Reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
     if (!event.valid()) {
         FatalError(FatalEventCreate, nullptr);
     }
@@ -36,9 +38,11 @@ void WaitAlertable(const KernelHandle& event) {
 
 void WorkerChannel::Start(CommandHandler* commandHandler) {
     handler = commandHandler;
+    sent_.store(0, std::memory_order_relaxed);
+    taken_ = 0;
     // Made unsignalled: the first message of either side sets its event.
-    CreateManualResetEvent(workerEvent);
-    CreateManualResetEvent(hostEvent);
+    CreateAutoResetEvent(workerEvent);
+    CreateAutoResetEvent(hostEvent);
     const uintptr_t thread = _beginthreadex(nullptr, 0, &ThreadEntry, this, 0, &threadId);
     threadHandle.Reset(reinterpret_cast<HANDLE>(thread));
     if (!threadHandle.valid()) {
@@ -90,7 +94,7 @@ void WorkerChannel::PostToWorker(int32_t code, uint32_t value) {
 
 void WorkerChannel::WaitAtHost() {
     CheckWait(WaitForSingleObject(hostEvent.get(), INFINITE));
-    ResetEvent(hostEvent.get());
+    ++taken_;
 }
 
 void WorkerChannel::SendToWorker(int32_t code, uint32_t value) {
@@ -101,17 +105,16 @@ void WorkerChannel::SendToWorker(int32_t code, uint32_t value) {
 void WorkerChannel::SendToHost(int32_t code, uint32_t value) {
     toHost.code = code;
     toHost.value = value;
+    NoteSent();
     DWORD result = SignalObjectAndWait(hostEvent.get(), workerEvent.get(), INFINITE, TRUE);
     while (result == WAIT_IO_COMPLETION) {
         result = WaitForSingleObjectEx(workerEvent.get(), INFINITE, TRUE);
     }
     CheckWait(result);
-    ResetEvent(workerEvent.get());
 }
 
 void WorkerChannel::WaitAtWorker() {
     WaitAlertable(workerEvent);
-    ResetEvent(workerEvent.get());
 }
 
 unsigned __stdcall WorkerChannel::ThreadEntry(void* channel) {
@@ -130,9 +133,11 @@ void WorkerChannel::ThreadLoop() {
         // current thread's pseudo-handle, which needs no closing) in one step
         // of the system's: the wait ends only with the thread, by the
         // ExitThread that the host hands it.
+        NoteSent();
         SignalObjectAndWait(hostEvent.get(), GetCurrentThread(), INFINITE, TRUE);
         return;
     }
     // The stop is answered by the event alone; the host mailbox keeps what it held.
+    NoteSent();
     SetEvent(hostEvent.get());
 }

@@ -1,13 +1,14 @@
 // One worker thread and the two one-message mailboxes that join it to the
 // host's thread. The sides take turns: each writes its mailbox, then sets the
-// other side's event; each waits for its own event and resets it before
-// reading. The worker never posts without waiting: every message it sends
+// other side's event; each waits for its own event (auto-reset: the wait
+// takes the message) before reading. The worker never posts without waiting: every message it sends
 // signals the host's event and waits for its own in one step of the system's
 // (SignalObjectAndWait), so once the host has seen a worker's message the
 // worker runs none of Brennik's code until the host's next message. There is
 // no lock, no queue, no time-out and no polling.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "base/owners.h"
@@ -38,6 +39,12 @@ class WorkerChannel {
     void Stop();
     void PostToWorker(int32_t code, uint32_t value);
     void WaitAtHost();
+    // Whether the worker has sent a message the host has not taken yet: read
+    // from memory, without a call of the system's (each costs tens of
+    // microseconds under Wine, and the host asks at every call).
+    bool MessageWaiting() const { return sent_.load(std::memory_order_acquire) != taken_; }
+    // A wait for any of several channels' events has taken this one's.
+    void TookMessage() { ++taken_; }
     void SendToWorker(int32_t code, uint32_t value);
     // Host's thread, at the plug-in's unload while the worker waits for a
     // command: its thread is ended by the system itself (ExitThread, handed
@@ -67,4 +74,11 @@ class WorkerChannel {
     static unsigned __stdcall ThreadEntry(void* channel);
     void ThreadLoop();
     void WaitAtWorker();
+    void NoteSent() { sent_.fetch_add(1, std::memory_order_release); }
+
+    // Messages the worker has sent, counted before it sets the host's event;
+    // and those the host has taken (the host's thread only). The event stays
+    // the hand-off: the counts only spare the host a wait that would find nothing.
+    std::atomic<uint32_t> sent_{0};
+    uint32_t taken_ = 0;
 };

@@ -1,8 +1,11 @@
 #include "bench/src/overhead.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "bench/measure/plain_threads.h"
@@ -22,6 +25,8 @@ struct Figures {
     std::vector<double> hit;
     std::vector<double> copy;
     std::vector<double> hitRatio;
+    std::vector<double> hotCopy;
+    std::vector<double> hotRatio;
     int hitsPerRun = 0;
     bool identical = true;
 };
@@ -32,6 +37,48 @@ measure::Summary InMs(std::vector<double> seconds) {
     }
     return measure::Summarize(seconds);
 }
+
+// Writes the block on a thread of its own whenever asked, and waits until it
+// is done: a hit's frame was written by a worker on another core, so the bare
+// copy it is held against copies bytes another thread has just written.
+class BlockWriter {
+  public:
+    BlockWriter(uint8_t* block, const uint8_t* bytes, size_t count)
+        : thread_([this, block, bytes, count] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              for (;;) {
+                  wake_.wait(lock, [this] { return asked_ || stop_; });
+                  if (stop_) {
+                      return;
+                  }
+                  std::memcpy(block, bytes, count);
+                  asked_ = false;
+                  done_.notify_one();
+              }
+          }) {}
+    ~BlockWriter() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    void WriteNow() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        asked_ = true;
+        wake_.notify_one();
+        done_.wait(lock, [this] { return !asked_; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    bool asked_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -49,6 +96,7 @@ bool RunOverhead(const Options& o) {
     const size_t imageBytes = static_cast<size_t>(clip.Height) * lineBytes;
     standin::GuardedBuffer baseline((static_cast<size_t>(clip.MaxHeight) + 8) * lineBytes);
     std::memcpy(baseline.Data() + 4 * lineBytes, source.Frame(0), imageBytes);
+    BlockWriter writer(baseline.Data() + 4 * lineBytes, source.Frame(0), imageBytes);
 
     for (int rep = 1; rep <= o.repeat; ++rep) {
         std::vector<uint64_t> reference;
@@ -59,15 +107,21 @@ bool RunOverhead(const Options& o) {
                          subject.label.c_str());
             std::vector<double> hits;
             std::vector<double> copies;
+            std::vector<double> hotCopies;
             measure::AfterCall timeHit = [&](measure::ClipDriver& driver,
                                              const measure::CallResult& c) {
                 if (!subject.plugin || c.framesServed != 0) {
                     return;  // not a cache hit
                 }
                 hits.push_back(c.seconds);
-                const double start = measure::NowSeconds();
+                writer.WriteNow();
+                double start = measure::NowSeconds();
                 std::memcpy(driver.ImageBuffer(), baseline.Data() + 4 * lineBytes, imageBytes);
                 copies.push_back(measure::NowSeconds() - start);
+                // Once more, from the block this thread has just read.
+                start = measure::NowSeconds();
+                std::memcpy(driver.ImageBuffer(), baseline.Data() + 4 * lineBytes, imageBytes);
+                hotCopies.push_back(measure::NowSeconds() - start);
             };
             std::string problem;
             auto run = measure::WarmedRun(subject, source, o.overheadFrames, {}, problem, timeHit);
@@ -104,6 +158,9 @@ bool RunOverhead(const Options& o) {
                 f.hit.push_back(hit);
                 f.copy.push_back(copy);
                 f.hitRatio.push_back(hit / copy);
+                const double hotCopy = measure::Summarize(hotCopies).median;
+                f.hotCopy.push_back(hotCopy);
+                f.hotRatio.push_back(hit / hotCopy);
                 f.hitsPerRun = static_cast<int>(hits.size());
             }
         }
@@ -129,21 +186,24 @@ bool RunOverhead(const Options& o) {
     }
 
     std::printf(
-        "\nCache hits: each call served from the look-ahead cache, timed through the table's\n"
-        "ProcessCallback with the host's own FrameProcInfo and buffers; copy: a bare memcpy of\n"
-        "the same %u bytes (Height x LineBytes) from a block of committed pages into the\n"
-        "same host buffer, right after each hit; hit / copy = median hit / median copy of one "
-        "run\n\n",
+        "\nCache hits: each call served from the look-ahead window with no frame fetched,\n"
+        "timed through the table's ProcessCallback with the host's own FrameProcInfo and\n"
+        "buffers; copy: a bare memcpy of the same %u bytes (Height x LineBytes) from a block\n"
+        "of committed pages into the same host buffer, right after each hit, once the block\n"
+        "was written by another thread (as a worker writes the frame a hit copies); hot copy:\n"
+        "the same copy once more, from the block this thread has just read; hit / copy =\n"
+        "median hit / median copy of one run\n\n",
         static_cast<unsigned>(imageBytes));
-    std::printf("%-11s %12s  %-22s %-22s %s\n", "subject", "hits per run", "hit ms", "copy ms",
-                "hit / copy");
+    std::printf("%-11s %12s  %-22s %-22s %-22s %-22s %s\n", "subject", "hits per run", "hit ms",
+                "copy ms", "hit / copy", "hot copy ms", "hit / hot copy");
     for (size_t s = 1; s < subjects.size(); ++s) {
         const Figures& f = figures[s];
-        std::printf("%-11s %12d  %-22s %-22s %s\n", subjects[s].label.c_str(), f.hitsPerRun,
-                    Spread("%.3f", InMs(f.hit)), Spread("%.3f", InMs(f.copy)),
-                    Spread("%.3f", measure::Summarize(f.hitRatio)));
+        std::printf("%-11s %12d  %-22s %-22s %-22s %-22s %s\n", subjects[s].label.c_str(),
+                    f.hitsPerRun, Spread("%.3f", InMs(f.hit)), Spread("%.3f", InMs(f.copy)),
+                    Spread("%.3f", measure::Summarize(f.hitRatio)), Spread("%.3f", InMs(f.hotCopy)),
+                    Spread("%.3f", measure::Summarize(f.hotRatio)));
     }
-    std::printf("goal: hit / copy <= 1.1\n");
+    std::printf("goal: hit / copy <= 1.1 (the hot copy is for comparison only)\n");
     return true;
 }
 

@@ -210,31 +210,34 @@ int32_t ResultOf(const FilterTable* table, const FrameProcInfo* info) {
     }
 }
 
+// The record of the call, in the probe's ring. Its sequence is written last,
+// with a barrier: a reader that finds the sequence finds the rest too.
 ProbeProcess& BeginRecord(FilterTable* table, const FrameProcInfo* info) {
     const LONG sequence = InterlockedIncrement(reinterpret_cast<LONG*>(&Probe.processCalls));
     ProbeProcess& r = Probe.process[(sequence - 1) % ProbeRingSize];
-    r = ProbeProcess{};
-    r.sequence = sequence;
-    r.frame = info->Frame;
-    r.threadId = GetCurrentThreadId();
-    r.table = table;
-    r.hostServices = table->HostServices;
-    r.width = info->Width;
-    r.height = info->Height;
-    r.lineBytes = info->LineBytes;
-    r.imageBefore = info->Image;
-    r.valueCountA = table->ValueCountA;
+    ProbeProcess begun{};
+    begun.frame = info->Frame;
+    begun.threadId = GetCurrentThreadId();
+    begun.table = table;
+    begun.hostServices = table->HostServices;
+    begun.width = info->Width;
+    begun.height = info->Height;
+    begun.lineBytes = info->LineBytes;
+    begun.imageBefore = info->Image;
+    begun.valueCountA = table->ValueCountA;
     for (int i = 0; i < ValueCountA; ++i) {
-        r.valuesA[i] = ValueAt(table, i);
+        begun.valuesA[i] = ValueAt(table, i);
     }
     for (int i = 0; i < ValueCountB; ++i) {
-        r.valuesB[i] = i < table->ValueCountB ? table->ValuesB[i] : 0;
+        begun.valuesB[i] = i < table->ValueCountB ? table->ValuesB[i] : 0;
     }
-    r.dataBlockSize = table->DataBlockSize;
+    begun.dataBlockSize = table->DataBlockSize;
     const auto* block = static_cast<const uint8_t*>(table->DataBlock);
     for (int i = 0; i < ProbeDataBytes && i < table->DataBlockSize; ++i) {
-        r.dataBlock[i] = block[i];
+        begun.dataBlock[i] = block[i];
     }
+    r = begun;
+    InterlockedExchange(reinterpret_cast<LONG*>(&r.sequence), sequence);
     return r;
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "standin/import_patch.h"
@@ -159,12 +160,32 @@ TEST(CopyImage, ImagesAroundTheStreamingSizeCopyExactlyAndStreamFromItOn) {
     }
 }
 
+// A frame served to the host goes through the caches whatever its size: one
+// memcpy of the whole image, which the host reads right after.
+TEST(CopyImageForTheHost, CopiesExactlyThroughTheCaches) {
+    for (const auto& [rows, lineBytes, offset] :
+         {std::tuple{1, 7744, size_t{0}}, {1080, 7744, size_t{8}}, {577, 1925, size_t{3}}}) {
+        SCOPED_TRACE(testing::Message() << rows << " rows of " << lineBytes << " bytes");
+        const size_t bytes = static_cast<size_t>(rows) * lineBytes;
+        size_t largest = 0;
+        ExpectExactCopy({offset, 0, bytes}, [&](uint8_t* to, const uint8_t* from, size_t) {
+            const MemcpyWatch watch;
+            ASSERT_TRUE(watch.Watching()) << "no memcpy import to watch";
+            CopyImageForTheHost(to, from, rows, lineBytes);
+            largest = MemcpyWatch::Largest();
+        });
+        EXPECT_EQ(largest, bytes);
+    }
+}
+
 TEST(CopyImage, AnEmptyImageWritesNothing) {
     for (const auto& [rows, lineBytes] : {std::pair{0, 7744}, {-1, 7744}, {1080, 0}, {1080, -4}}) {
         SCOPED_TRACE(testing::Message() << rows << " rows of " << lineBytes << " bytes");
-        ExpectExactCopy({0, 0, 0}, [&](uint8_t* to, const uint8_t* from, size_t) {
-            CopyImage(to, from, rows, lineBytes);
-        });
+        for (const auto copy : {&CopyImage, &CopyImageForTheHost}) {
+            ExpectExactCopy({0, 0, 0}, [&](uint8_t* to, const uint8_t* from, size_t) {
+                copy(to, from, rows, lineBytes);
+            });
+        }
     }
 }
 

@@ -36,7 +36,7 @@ class LookaheadCacheTest : public testing::Test {
 TEST(WindowFrames, EveryBuildHasRoomForItsWindow) {
     EXPECT_EQ(WindowFramesFor(2), 3);
     EXPECT_EQ(WindowFramesFor(8), 12);
-    EXPECT_EQ(UsedSlots, WindowFramesFor(WorkerCount));
+    EXPECT_EQ(UsedSlots, WindowFramesFor(WorkerCount) + 1) << "and a slot to hand out the next in";
     EXPECT_LE(UsedSlots, LookaheadSlots);
 }
 

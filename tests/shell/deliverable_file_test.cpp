@@ -31,12 +31,12 @@ std::vector<PinnedDll> PinnedImports() {
     return {
         {"kernel32.dll",
          {// Brennik
-          "CloseHandle", "CreateEventA", "CreateFileA", "CreateThread", "ExitProcess",
-          "ExitThread", "FormatMessageA", "FreeLibrary", "GetCurrentThread", "GetCurrentThreadId",
+          "CloseHandle", "CreateEventA", "CreateFileA", "CreateThread", "ExitProcess", "ExitThread",
+          "FormatMessageA", "FreeLibrary", "GetCurrentThread", "GetCurrentThreadId",
           "GetFileSizeEx", "GetLastError", "GetModuleFileNameA", "GetProcAddress", "LoadLibraryA",
-          "QueueUserAPC", "ReadFile", "ResetEvent", "SetEvent", "SetThreadPriority",
-          "SignalObjectAndWait", "VirtualAlloc", "VirtualFree", "WaitForMultipleObjects",
-          "WaitForSingleObject", "WaitForSingleObjectEx",
+          "QueueUserAPC", "ReadFile", "SetEvent", "SetThreadPriority", "SignalObjectAndWait",
+          "VirtualAlloc", "VirtualFree", "WaitForMultipleObjects", "WaitForSingleObject",
+          "WaitForSingleObjectEx",
           // the C run time
           "DeleteCriticalSection", "EnterCriticalSection", "GetModuleHandleA", "GetModuleHandleW",
           "InitializeCriticalSection", "IsDBCSLeadByteEx", "LeaveCriticalSection",

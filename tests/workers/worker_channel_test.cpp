@@ -63,23 +63,37 @@ TEST_F(WorkerChannelTest, StartLeavesBothThreadsAtNormalPriority) {
     EXPECT_EQ(channel.toHost.value, 42u);
 }
 
-// The host's thread first waits for any worker's event among several, then
-// takes that worker's message with WaitAtHost: the event must stay set until
-// WaitAtHost resets it (an auto-reset event would be spent by the first wait
-// and leave the host waiting for ever).
-TEST_F(WorkerChannelTest, AnswerStaysSignalledUntilTheHostTakesIt) {
+// The host's thread waits for any worker's event among several: the wait
+// takes the message of the one it returns (auto-reset events, no further call
+// of the system's), and only that one; the counts say which are waiting
+// without a call at all.
+TEST_F(WorkerChannelTest, AWaitForAnyTakesOnlyTheMessageItReturns) {
+    WorkerChannel other;
+    EchoHandler otherHandler{other};
     channel.Start(&handler);
+    other.Start(&otherHandler);
+    EXPECT_FALSE(channel.MessageWaiting());
     channel.PostToWorker(2, 5);
-    HANDLE events[] = {channel.hostEvent.get()};
-    ASSERT_EQ(WaitForMultipleObjects(1, events, FALSE, 10000), WAIT_OBJECT_0);
-    ASSERT_EQ(WaitForSingleObject(channel.hostEvent.get(), 0), WAIT_OBJECT_0)
-        << "the first wait spent the answer";
-    channel.WaitAtHost();
-    EXPECT_EQ(channel.toHost.value, 10u);
+    other.PostToWorker(2, 6);
+    for (const WorkerChannel* c : {&channel, &other}) {
+        for (int tries = 0; !c->MessageWaiting() && tries < 10000; ++tries) {
+            Sleep(1);
+        }
+        ASSERT_TRUE(c->MessageWaiting());
+    }
+    HANDLE events[] = {channel.hostEvent.get(), other.hostEvent.get()};
+    ASSERT_EQ(WaitForMultipleObjects(2, events, FALSE, 10000), WAIT_OBJECT_0) << "the lowest";
+    channel.TookMessage();
     EXPECT_EQ(WaitForSingleObject(channel.hostEvent.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
-        << "taken, the answer's event is reset";
-    EXPECT_EQ(WaitForSingleObject(channel.workerEvent.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
-        << "the worker reset its event when it took the command";
+        << "the wait took its message";
+    EXPECT_EQ(WaitForSingleObject(other.hostEvent.get(), 0), WAIT_OBJECT_0)
+        << "the other's is still there";
+    other.TookMessage();
+    EXPECT_FALSE(channel.MessageWaiting());
+    EXPECT_FALSE(other.MessageWaiting());
+    EXPECT_EQ(channel.toHost.value, 10u);
+    EXPECT_EQ(other.toHost.value, 12u);
+    other.Stop();
 }
 
 TEST_F(WorkerChannelTest, ManyRoundTripsLoseNoMessage) {
