@@ -62,6 +62,9 @@ void TopUp(FilterTable* table, const FrameProcInfo& entryInfo, int32_t requested
     // source out before its worker has copied it. A host that refused that
     // many has each source copied here, before the next fetch.
     const bool workersCopy = HostKeepsEveryBodysFrames();
+    if (!workersCopy && FrameServiceAddressHeld()) {
+        return;  // handed out once no body holds a frame the host may drop
+    }
     for (int i = 0;
          i < idleCount && Lookahead.next < Lookahead.end && FramesInWindow(requested) < reach;) {
         LookaheadSlot* slot = FreeSlot();

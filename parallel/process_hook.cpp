@@ -27,9 +27,13 @@ enum class Move {
 // or asks for the frame it shows once more (after an edit of the clip or a new
 // source it cannot tell the filter about) would use nothing computed ahead,
 // and the frame service may give new images.
-Move MoveTo(int32_t frame, int32_t reach) {
+// A call from inside a service the host answers (a preview it renders
+// meanwhile) is no move of the host's: it is told apart, and not remembered.
+Move MoveTo(int32_t frame, int32_t reach, bool remember) {
     const LatestCall previous = Lookahead.latest;
-    Lookahead.latest = {true, frame};
+    if (remember) {
+        Lookahead.latest = {true, frame};
+    }
     if (!previous.known) {
         return Move::Forward;
     }
@@ -44,6 +48,8 @@ Move MoveTo(int32_t frame, int32_t reach) {
 int32_t RunHere(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& entryInfo,
                 const WindowAnswer& answer) {
     AwaitMainBodyFree();
+    // The frame it fetches must not push out a frame a worker's body holds.
+    AwaitFrameServiceFree();
     switch (answer.outcome) {
         case WindowOutcome::NoSource:
             // The body alone would work on the image the host's call holds.
@@ -67,7 +73,7 @@ int32_t RunHere(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& en
 int32_t Compute(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& entryInfo) {
     const int32_t frame = info->Frame;
     const int32_t reach = WindowReach();
-    const Move move = MoveTo(frame, reach);
+    const Move move = MoveTo(frame, reach, ProcessingCalls == 1);
     if (ProcessingCalls > 1) {
         // From inside a service: only what is ready; the workers may be
         // waiting for the very answer this call is part of.

@@ -6,6 +6,7 @@
 #include "base/fatal_error.h"
 #include "base/image_rows.h"
 #include "base/service_table.h"
+#include "proxy/frame_cache_request.h"
 #include "proxy/proxy_table.h"
 #include "proxy/update_hold.h"
 #include "workers/channel_code.h"
@@ -21,9 +22,27 @@ struct WorkerTraffic {
     bool sourcePending = false;     // its source is still to be taken
     bool pinned = false;            // it holds an address the frame service gave
     bool beingAnswered = false;     // its carried call is being answered now
+    uint32_t deferredCall = 0;      // a call of the frame service not answered yet (below)
     int32_t result = 0;             // a lifecycle command's completion
 };
 WorkerTraffic Traffic[MaxWorkerSlots];
+
+// Whether a worker other than `k` holds an address the frame service gave.
+bool OtherPinned(int k) {
+    for (int j = 0; j < WorkerCount; ++j) {
+        if (j != k && Traffic[j].pinned) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A host that did not grant a frame for every body at once may drop a frame
+// as soon as another is asked for: then one body at a time may hold an
+// address the frame service gave, and the others' calls of it wait.
+bool FrameServiceMustWait(int k) {
+    return !HostKeepsEveryBodysFrames() && OtherPinned(k);
+}
 // At the plug-in's unload nothing more is asked of the host.
 bool Unloading = false;
 
@@ -111,6 +130,18 @@ void AnswerServiceCall(int k, uint32_t value) {
     worker.channel.PostToWorker(CodeServiceCall, answer);
 }
 
+// Answers the frame-service calls that waited, where they may go now.
+void AnswerDeferredCalls() {
+    for (int k = 0; k < WorkerCount; ++k) {
+        WorkerTraffic& t = Traffic[k];
+        if (t.deferredCall != 0 && !FrameServiceMustWait(k)) {
+            const uint32_t value = t.deferredCall;
+            t.deferredCall = 0;
+            AnswerServiceCall(k, value);
+        }
+    }
+}
+
 // Does what worker k's message asks (the wait that saw its event took it).
 void HandleMessage(int k) {
     WorkerChannel& channel = WorkerSlots[k]->channel;
@@ -119,6 +150,12 @@ void HandleMessage(int k) {
     WorkerTraffic& t = Traffic[k];
     switch (code) {
         case CodeServiceCall:
+            if (!Unloading &&
+                reinterpret_cast<const ServiceCallRecord*>(value)->offset == FrameServiceOffset &&
+                FrameServiceMustWait(k)) {
+                t.deferredCall = value;
+                return;
+            }
             AnswerServiceCall(k, value);
             return;
         case CodeSourceTaken:
@@ -145,12 +182,13 @@ void HandleMessage(int k) {
 // Waits up to `timeout` for a message of any busy worker and handles it;
 // false when no busy worker can send one or none came in time.
 bool HandleMessageWithin(DWORD timeout) {
+    AnswerDeferredCalls();
     HANDLE events[MaxWorkerSlots];
     int workers[MaxWorkerSlots];
     int count = 0;
     for (int k = 0; k < WorkerCount; ++k) {
-        // A worker whose call is being answered waits for that answer.
-        if (Traffic[k].busy && !Traffic[k].beingAnswered) {
+        // A worker whose call is being answered, or waits, waits for that answer.
+        if (Traffic[k].busy && !Traffic[k].beingAnswered && Traffic[k].deferredCall == 0) {
             events[count] = WorkerSlots[k]->channel.hostEvent.get();
             workers[count++] = k;
         }
@@ -210,13 +248,15 @@ int32_t UpdateCopy(int k, FilterTable* table, int32_t argument) {
 }
 
 void HandleWaitingMessages() {
+    AnswerDeferredCalls();
     // A worker counts its message before it sets the host's event: what the
     // counts show is there, or about to be, and nothing else is waited for.
     for (bool any = true; any;) {
         any = false;
         for (int k = 0; k < WorkerCount; ++k) {
             WorkerChannel& channel = WorkerSlots[k]->channel;
-            if (Traffic[k].busy && !Traffic[k].beingAnswered && channel.MessageWaiting()) {
+            if (Traffic[k].busy && !Traffic[k].beingAnswered && Traffic[k].deferredCall == 0 &&
+                channel.MessageWaiting()) {
                 channel.WaitAtHost();
                 HandleMessage(k);
                 any = true;
@@ -265,10 +305,25 @@ void DrainWorkers() {
     HandleUntil([] { return !AnyWorkerBusy(); });
 }
 
+bool FrameServiceAddressHeld() {
+    for (int k = 0; k < WorkerCount; ++k) {
+        if (Traffic[k].pinned) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AwaitFrameServiceFree() {
+    if (!HostKeepsEveryBodysFrames()) {
+        HandleUntil([] { return !FrameServiceAddressHeld(); });
+    }
+}
+
 void EndOfHostCall() {
     HandleUntil([] {
         for (int k = 0; k < WorkerCount; ++k) {
-            if (Traffic[k].sourcePending || Traffic[k].pinned) {
+            if (Traffic[k].sourcePending || Traffic[k].pinned || Traffic[k].deferredCall != 0) {
                 return false;
             }
         }

@@ -42,6 +42,12 @@ void AwaitIdle(int k);
 void AwaitMainBodyFree();
 // Drops the window and waits until no worker is busy.
 void DrainWorkers();
+// Whether a worker holds an address the frame service gave during this host
+// call. A host that did not grant a frame for every body at once may drop a
+// frame as soon as another is asked for: before Brennik asks for one itself,
+// it waits until no worker holds one (AwaitFrameServiceFree).
+bool FrameServiceAddressHeld();
+void AwaitFrameServiceFree();
 // Before a host's call into Brennik ends: until every worker has taken the
 // source it was given during the call, and every worker that got an address
 // from the frame service during it has finished with it.

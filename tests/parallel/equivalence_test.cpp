@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/service_table.h"
 #include "testbody/tarvex_controls.h"
 #include "tests/fixture/case_catalog.h"
 #include "tests/fixture/same_as_body.h"
@@ -351,6 +352,91 @@ Case ChangesWhileComputingAhead(int n) {
     return c;
 }
 
+// Hosts that behave otherwise than the stand-in's defaults.
+// One that refuses every frame-cache request: its cache holds one frame, and
+// every frame it hands out is overwritten by the next one asked for, while
+// the bodies read their own frames through the frame service.
+Case HostRefusesItsCache(int n) {
+    Case c = ServicesAndExchanges("HostRefusesItsCache", n);
+    c.host.cacheGrantLimit = 0;
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    AppendFrames(c, {2, 3, 5, 4, 6});
+    return c;
+}
+
+// One that says yes to a request but keeps no more frames than a frame for
+// each worker and the few Brennik asks for beside them.
+Case HostCutsItsCache(int n) {
+    Case c = SmallCase("HostCutsItsCache", ClipFor(n));
+    c.host.cacheGrantLimit = n + 4;
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    return c;
+}
+
+// One that writes a size of its own for a frame it cannot give, which belongs
+// to no image: the body works on the host's image with the host's own size.
+Case SizeForAMissingFrame(int n) {
+    Case c = SmallCase("SizeForAMissingFrame", ClipFor(n));
+    c.host.missingFrameSize = {standin::MissingFrameSize::Kind::Given, 99, 77};
+    for (int32_t f : {0, 3, n + 1, ClipFor(n) - 1}) {
+        c.overrides[f] = standin::FrameOverride{true, 0, 0};
+    }
+    AppendFrames(c, Frames(0, ClipFor(n) - 1));
+    AppendFrames(c, {3, n + 1});
+    return c;
+}
+
+// Hosts that hand some callbacks a table of their own making instead of the
+// one GetFilterTable returned (the same values and block): processing and
+// update, or init and exit.
+Case TablesOfTheHostsOwn(const char* name, int n, unsigned calls) {
+    Case c = ServicesAndExchanges(name, n);
+    c.host.copyTableCalls = calls;
+    AppendFrames(c, Frames(0, n + 1));
+    c.script.push_back(SetValueA(tarvex::ValueTint, 17));
+    c.script.push_back(Update(2));
+    AppendFrames(c, Frames(n + 2, ClipFor(n) - 1));
+    return c;
+}
+
+Case ProcessingGetsTheHostsOwnTable(int n) {
+    return TablesOfTheHostsOwn("ProcessingGetsTheHostsOwnTable", n,
+                               standin::CallProcess | standin::CallUpdate);
+}
+
+Case InitGetsTheHostsOwnTable(int n) {
+    return TablesOfTheHostsOwn("InitGetsTheHostsOwnTable", n,
+                               standin::CallInit | standin::CallExit);
+}
+
+// A host that renders a frame from inside a service it answers: inside a
+// worker's carried 180, and inside the main body's own 20 on the direct path
+// (a step back).
+Case ProcessingCallsFromInsideServices(int n) {
+    Case c = SmallCase("ProcessingCallsFromInsideServices", ClipFor(n));
+    c.valuesA.push_back({tarvex::ValueProcessServices,
+                         static_cast<int32_t>(tarvex::Service20 | tarvex::Service180)});
+    c.script.push_back(NestProcess(Service180Offset, 2));
+    AppendFrames(c, Frames(0, n + 1));
+    c.script.push_back(NestProcess(Service20Offset, n));
+    AppendFrames(c, {1, 0});
+    c.script.push_back(NestProcess(Service180Offset, 0));
+    AppendFrames(c, Frames(1, ClipFor(n) - 1));
+    return c;
+}
+
+// Frames of 1920 x 1080, each more than the streamed copies' threshold: the
+// copies of sources and results cross the threads as in a real clip.
+Case FullHdFrames(int n) {
+    Case c = SmallCase("FullHdFrames", 2 * n + 2);
+    c.format = standin::FullHdClip(2 * n + 2);
+    c.valuesA.push_back({tarvex::ValueLightFilter, 1});
+    c.valuesA.push_back({ValueExchange, tarvex::ExchangeSomeFrames});
+    AppendFrames(c, Frames(0, 2 * n + 1));
+    AppendFrames(c, {n, 2});
+    return c;
+}
+
 using MakeCase = Case (*)(int workers);
 
 // What a pattern shows of the frames computed ahead, besides its paths: a
@@ -395,6 +481,13 @@ const Pattern Patterns[] = {
     {InitAgainAfterExit, Ahead::Some},
     {HostWorksBetweenCalls, Ahead::Some},
     {ChangesWhileComputingAhead, Ahead::Some},
+    {HostRefusesItsCache, Ahead::Some},
+    {HostCutsItsCache, Ahead::Some},
+    {SizeForAMissingFrame, Ahead::Some},
+    {ProcessingGetsTheHostsOwnTable, Ahead::Some},
+    {InitGetsTheHostsOwnTable, Ahead::Some},
+    {ProcessingCallsFromInsideServices, Ahead::Some},
+    {FullHdFrames, Ahead::Some},
 };
 
 // Processing calls of the numbered copies over the whole run.
