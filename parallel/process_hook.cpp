@@ -45,16 +45,15 @@ Move MoveTo(int32_t frame, int32_t reach, bool remember) {
 }
 
 // The main body on the host's thread, once no worker runs it.
-int32_t RunHere(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& entryInfo,
-                const WindowAnswer& answer) {
+int32_t RunHere(FilterTable* table, FrameProcInfo* info, const WindowAnswer& answer) {
     AwaitMainBodyFree();
     // The frame it fetches must not push out a frame a worker's body holds.
     AwaitFrameServiceFree();
     switch (answer.outcome) {
         case WindowOutcome::NoSource:
-            // The body alone would work on the image the host's call holds.
-            info->Width = entryInfo.Width;
-            info->Height = entryInfo.Height;
+            // The body alone would work on the image the host's call holds,
+            // with its size: the window fetched into its slot's record, so
+            // whatever the service wrote for the missing frame is not here.
             return RunBodyHere(table, info);
         case WindowOutcome::TooLarge:
             CopyImage(info->Image, answer.source, info->Height, info->LineBytes);
@@ -81,18 +80,18 @@ int32_t Compute(FilterTable* table, FrameProcInfo* info, const FrameProcInfo& en
         if (move != Move::Again && ServeReadyFrame(*table, info, entryInfo, &result)) {
             return result;
         }
-        return RunHere(table, info, entryInfo, WindowAnswer{});
+        return RunHere(table, info, WindowAnswer{});
     }
     if (move != Move::Forward || reach == 0 || !EveryPairHeld() || !FrameInClip(*info, frame)) {
         DropWindow();
-        return RunHere(table, info, entryInfo, WindowAnswer{});
+        return RunHere(table, info, WindowAnswer{});
     }
     const bool mayOpen = FrameInClip(*info, frame + 1);
     const WindowAnswer answer = ServeFromWindow(table, info, entryInfo, mayOpen);
     if (answer.outcome == WindowOutcome::Served) {
         return answer.result;
     }
-    return RunHere(table, info, entryInfo, answer);
+    return RunHere(table, info, answer);
 }
 
 }  // namespace

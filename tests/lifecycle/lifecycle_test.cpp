@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/plugin_state.h"
 #include "base/service_table.h"
+#include "standin/host.h"
 #include "standin/paths.h"
 #include "standin/process_stats.h"
+#include "tests/fixture/clip.h"
 #include "tests/fixture/session.h"
 #include "tests/fixture/watchdog.h"
 #include "tests/fixture/worker_counts.h"
@@ -441,8 +444,64 @@ TEST_P(Lifecycle, HooksKeepTheirOrderAcrossEveryModule) {
         if (k > 0) {
             EXPECT_LT(end(k - 1), end(k));
         }
-        // Every body was freed after every worker was gone.
+        // Every body was freed after every worker was gone, from a thread of
+        // its own: never inside the loader's lock of the plug-in's unload.
         EXPECT_GT(seq(JournalUnload, k), end(n - 1));
+        EXPECT_NE(entry(JournalUnload, k)->threadId, GetCurrentThreadId());
+    }
+}
+
+// A host that holds tarvex.dll itself, or loads the plug-in again before the
+// thread that frees the body has run, keeps the body's table past the
+// plug-in's life: the body gets its own callbacks and Flags back at the
+// plug-in's unload (the interposed bit as the body had it, set or not), and
+// the plug-in loaded again hooks the table afresh and computes the same
+// frames as the first life.
+TEST_P(Lifecycle, ABodyThatOutlivesThePluginGetsItsTableBackAndServesTheNextLife) {
+    PluginDir dir(N(), "tarvex.dll");
+    ASSERT_TRUE(dir.Ready());
+    const standin::ClipFormat clip = SmallClip();
+    {
+        standin::Module body(dir.BodyPath());
+        auto getTable = reinterpret_cast<GetFilterTableFn>(body.Proc("GetFilterTable"));
+        ASSERT_NE(getTable, nullptr);
+        FilterTable* own = getTable();
+        const uint32_t bodysFlags = own->Flags & ~FlagInterposed;
+        for (uint32_t flags : {bodysFlags, bodysFlags | FlagInterposed}) {
+            SCOPED_TRACE("the body's Flags " + std::to_string(flags));
+            own->Flags = flags;
+            const FilterTable made = *own;
+            std::vector<std::vector<standin::ProcessResult>> lives;
+            for (int life = 1; life <= 2; ++life) {
+                SCOPED_TRACE("life " + std::to_string(life));
+                {
+                    standin::Host host(dir.PluginPath(), clip);
+                    ASSERT_TRUE(host.Loaded());
+                    ASSERT_EQ(host.Table(), own);
+                    EXPECT_NE(own->ProcessCallback, made.ProcessCallback) << "hooked afresh";
+                    EXPECT_EQ(host.Init(), InitResult);
+                    lives.push_back(host.RunClip({0, 1, 2, clip.FrameCount - 1}));
+                    EXPECT_EQ(host.Exit(), ExitResult);
+                }  // the host frees the plug-in; the body stays loaded
+#define EXPECT_BODYS_OWN(field, member, always) \
+    EXPECT_EQ(own->field, made.field) << #field " after the plug-in's unload";
+                BRENNIK_CALLBACK_FIELDS(EXPECT_BODYS_OWN)
+#undef EXPECT_BODYS_OWN
+                EXPECT_EQ(own->Flags, flags) << "Flags after the plug-in's unload";
+            }
+            ASSERT_EQ(lives.size(), 2u);
+            for (size_t i = 0; i < lives[0].size(); ++i) {
+                SCOPED_TRACE("frame " + std::to_string(lives[0][i].frame));
+                EXPECT_EQ(lives[0][i].result, 1);
+                EXPECT_EQ(lives[1][i].result, lives[0][i].result);
+                EXPECT_EQ(lives[1][i].pixels, lives[0][i].pixels);
+            }
+        }
+    }
+    EXPECT_TRUE(UnloadedWithin(dir.BodyPath(), 10000));
+    for (int k = 2; k <= N(); ++k) {
+        EXPECT_TRUE(UnloadedWithin(dir.Path() + "\\" + standin::CopyName(k), 10000))
+            << "copy " << k;
     }
 }
 

@@ -38,6 +38,39 @@ class UpdateHold : public testing::TestWithParam<int> {
         });
     }
 
+    // From now on, while `active` holds, the host's service at `offset`
+    // notes how many updates the bodies have had when it is called.
+    void CountUpdatesIn(int offset) {
+        session.host().Services().SetHandler(offset, [this, offset](const auto& args) {
+            if (active) {
+                updatesSeenLater.push_back(BodyUpdateCalls());
+            }
+            return session.host().Services().DefaultAnswer(offset, args);
+        });
+    }
+
+    // The last frame runs on the host's thread: the main body calls the
+    // services of `services` in the order of their offsets, the host sends an
+    // update from inside the one at `inside`, and the body's call at `next`
+    // finds every body updated: the update arrived as soon as the service it
+    // came from returned, as it would for the body alone.
+    void ExpectUpdateBeforeTheNextServiceCall(uint32_t services, int inside, int next) {
+        session.table()->ValuesA[tarvex::ValueProcessServices] = static_cast<int32_t>(services);
+        UpdateFromInside(inside);
+        CountUpdatesIn(next);
+        const int32_t before = BodyUpdateCalls();
+        const int32_t last = session.host().Format().FrameCount - 1;
+        EXPECT_EQ(session.host().Process(last).result, 1);
+        ASSERT_EQ(nestedAnswers, std::vector<int32_t>{1}) << "held while the host's service runs";
+        EXPECT_EQ(updatesSeenInside, std::vector<int32_t>{before});
+        // Brennik may have called the frame service for the frame's source
+        // first; the body's own call is the last.
+        ASSERT_FALSE(updatesSeenLater.empty());
+        EXPECT_EQ(updatesSeenLater.back(), before + GetParam())
+            << "every body updated before the main body's next service call";
+        ExpectEveryBodyUpdatedOnce(before);
+    }
+
     // Update calls made so far by every body: the main body and each copy.
     int32_t BodyUpdateCalls() const {
         int32_t calls = session.Main()->updateCalls;
@@ -68,20 +101,17 @@ class UpdateHold : public testing::TestWithParam<int> {
     bool active = true;
     std::vector<int32_t> nestedAnswers;
     std::vector<int32_t> updatesSeenInside;
+    std::vector<int32_t> updatesSeenLater;
 };
 
-// The last frame runs on the host's thread: the main body's own call of 180
-// is where the host sends the update, and the update reaches the bodies as
-// soon as the host's 180 has returned, before the body goes on.
-TEST_P(UpdateHold, UpdateInsideServiceOnTheDirectPathArrivesOnceTheServiceReturns) {
-    session.table()->ValuesA[tarvex::ValueProcessServices] = tarvex::Service180;
-    UpdateFromInside(Service180Offset);
-    const int32_t before = BodyUpdateCalls();
-    const int32_t last = session.host().Format().FrameCount - 1;
-    EXPECT_EQ(session.host().Process(last).result, 1);
-    ASSERT_EQ(nestedAnswers, std::vector<int32_t>{1}) << "held while the host's 180 runs";
-    EXPECT_EQ(updatesSeenInside, std::vector<int32_t>{before});
-    ExpectEveryBodyUpdatedOnce(before);
+TEST_P(UpdateHold, UpdateInsideTheMessageServiceOnTheDirectPathArrivesBeforeTheNextServiceCall) {
+    ExpectUpdateBeforeTheNextServiceCall(tarvex::Service20 | tarvex::Service92, Service20Offset,
+                                         Service92Offset);
+}
+
+TEST_P(UpdateHold, UpdateInsideService180OnTheDirectPathArrivesBeforeTheNextServiceCall) {
+    ExpectUpdateBeforeTheNextServiceCall(tarvex::Service180 | tarvex::Service200, Service180Offset,
+                                         FrameServiceOffset);
 }
 
 // In the window every worker's body calls 180, carried to the host's thread,
@@ -111,6 +141,41 @@ TEST_P(UpdateHold, UpdateInsideTheFrameServiceArrivesOnceTheWorkersAreDone) {
     EXPECT_EQ(updatesSeenInside, std::vector<int32_t>(nestedAnswers.size(), before));
     ExpectEveryBodyUpdatedOnce(before);
     ExpectNothingKeptAhead(0);
+}
+
+// Each processing call delivers what it held, however many calls the
+// plug-in's life has seen: two calls with an update each give every body two.
+TEST_P(UpdateHold, EveryProcessingCallDeliversWhatItHeld) {
+    session.table()->ValuesA[tarvex::ValueProcessServices] = tarvex::Service180;
+    UpdateFromInside(Service180Offset);
+    const int32_t before = BodyUpdateCalls();
+    EXPECT_EQ(session.host().Process(0).result, 1);
+    EXPECT_EQ(BodyUpdateCalls(), before + GetParam());
+    EXPECT_EQ(session.host().Process(session.host().Format().FrameCount - 1).result, 1);
+    EXPECT_EQ(BodyUpdateCalls(), before + 2 * GetParam()) << "the second call's update delivered";
+}
+
+// A body's update may call a service from inside which the host sends the
+// same update again while the first delivery runs: that is a new update, and
+// every body gets it as well.
+TEST_P(UpdateHold, TheSameUpdateSentAgainDuringItsDeliveryReachesEveryBodyAgain) {
+    session.table()->ValuesA[tarvex::ValueProcessServices] = tarvex::Service180;
+    session.table()->ValuesA[tarvex::ValueUpdateServices] = tarvex::Service20;
+    UpdateFromInside(Service180Offset);
+    bool sentAgain = false;
+    session.host().Services().SetHandler(Service20Offset, [&](const auto& args) {
+        if (!sentAgain) {
+            sentAgain = true;
+            FilterTable* table = session.table();
+            nestedAnswers.push_back(table->UpdateCallback(table, NestedArgument));
+        }
+        return session.host().Services().DefaultAnswer(Service20Offset, args);
+    });
+    const int32_t before = BodyUpdateCalls();
+    EXPECT_EQ(session.host().Process(0).result, 1);
+    ASSERT_TRUE(sentAgain) << "a body's update called 20";
+    EXPECT_EQ(BodyUpdateCalls(), before + 2 * GetParam());
+    EXPECT_EQ(session.Main()->lastUpdate.argument, NestedArgument);
 }
 
 // Outside a processing call nothing is held: an update goes straight through.

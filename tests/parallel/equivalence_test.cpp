@@ -321,6 +321,18 @@ Case InitAgainAfterExit(int n) {
     return c;
 }
 
+// A host that calls init again without an exit between (a new project): every
+// body's init runs again and sees the values as they are now.
+Case InitAgainWithoutExit(int n) {
+    Case c = SmallCase("InitAgainWithoutExit", ClipFor(n));
+    c.valuesA.push_back({tarvex::ValueRemembersLifecycle, 1});
+    AppendFrames(c, Frames(0, n + 1));
+    c.script.push_back(SetValueA(tarvex::ValueTint, 19));
+    c.script.push_back(Init());
+    AppendFrames(c, Frames(n + 2, ClipFor(n) - 1));
+    return c;
+}
+
 // A host that works on its own after each call, as it runs its other filters
 // and shows each frame, while the workers compute ahead and call services
 // (carried ones wait for the host's next call), now and then for long.
@@ -348,6 +360,7 @@ Case ChangesWhileComputingAhead(int n) {
     c.script.push_back(Update(5));
     AppendFrames(c, {4, 5, 1, 2, 3, 3, 4, n + 4});
     c.script.push_back(SetBlockByte(9, 0x33));
+    c.script.push_back(SetBlockByte(tarvex::DataBlockSize - 2, 0x71));  // near the block's end
     AppendFrames(c, Frames(n + 5, ClipFor(n) - 1));
     return c;
 }
@@ -479,6 +492,7 @@ const Pattern Patterns[] = {
     {LaterCopiesRefuseToStart, Ahead::Some},
     {MainBodyRefusesToStart, Ahead::None},
     {InitAgainAfterExit, Ahead::Some},
+    {InitAgainWithoutExit, Ahead::Some},
     {HostWorksBetweenCalls, Ahead::Some},
     {ChangesWhileComputingAhead, Ahead::Some},
     {HostRefusesItsCache, Ahead::Some},

@@ -87,6 +87,11 @@ const ChangeCase ChangeCases[] = {
     // Without the flag no body sees the host's block: nothing to compute again.
     {"BlockByteWithoutFlag", [](const Case&) { return std::vector<Action>{SetBlockByte(5, 0xA5)}; },
      ChangeCase::After::Kept, false},
+    // The body's own flag: with it cleared no body sees the block any more.
+    {"BlockFlagCleared", [](const Case&) { return std::vector<Action>{SetBlockFlag(false)}; },
+     ChangeCase::After::Again},
+    {"BlockFlagSet", [](const Case&) { return std::vector<Action>{SetBlockFlag(true)}; },
+     ChangeCase::After::Again, false},
     // A byte of FrameProcInfo that no field names, which the body reads.
     {"OpaqueByte", [](const Case&) { return std::vector<Action>{SetOpaqueByte(40, 0x5A)}; },
      ChangeCase::After::Again},
