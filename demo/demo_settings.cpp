@@ -18,8 +18,8 @@ std::vector<measure::Option> OptionsOf(Settings& s) {
         {"--rounds", "R", "rounds; each plays every subject once, figures are medians", &s.rounds},
         {"--size", "WxH", "frame size", nullptr, &s.clip},
         {"--host-work", "LIST",
-         "the host's work after each call, a play for each: 0, half, all (of B / N)", nullptr,
-         nullptr, &s.hostWorkList},
+         "the host's wait after each call, a play each: 0, half, all of B / N", nullptr, nullptr,
+         &s.hostWorkList},
         {"--out", "DIR", "folder for the pictures, the chart and report.txt", nullptr, nullptr,
          &s.out},
     };
@@ -41,7 +41,9 @@ void Help(const Settings& s, const std::vector<measure::Option>& options) {
         "thread of the host's doing the same waits, each once its frame is done, so that\n"
         "their limit overlaps the host's work with the N threads.\n"
         "Then every output frame of every deliverable is compared, byte for byte, with\n"
-        "the body alone's; a picture and a speedup chart go to the output folder.\n\n");
+        "the body alone's; a picture and a speedup chart go to the output folder. The\n"
+        "chart shows the figures with the host idle and, when --host-work lists half,\n"
+        "with the host busy for half of B / N; the report has every setting's.\n\n");
     measure::PrintOptions(stdout, options);
     std::printf(
         "  %-22s %s\n\n"
