@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace demo {
 namespace {
@@ -23,9 +24,14 @@ constexpr double LeastSlot = 68;
 constexpr double LeastPlotHeight = 340;
 // The y axis's ticks stand at least this far apart: more than a text's height.
 constexpr double LeastTickGap = 24;
-// The machine's limit stands this far left of Brennik's figure, so that their
-// bars (caps 4 px each way) stand apart.
-constexpr double LimitShift = 12;
+// The columns of a worker count's marks, right to left from the count's x:
+// Brennik's, the machine's limit, and the two with the host busy, this far
+// apart, so that no two series' marks meet.
+constexpr double ColumnGap = 12;
+static_assert(ColumnGap >= 2 * MarkReach + 2, "a column's marks reach into the next");
+constexpr double LimitShift = ColumnGap;
+constexpr double BusyShift = 2 * ColumnGap;
+constexpr double BusyLimitShift = 3 * ColumnGap;
 // Where a legend entry's text begins, right of its sample.
 constexpr double LegendTextX = 48;
 
@@ -48,13 +54,39 @@ std::string Figure(double v) {
     return text;
 }
 
-std::string LegendText(Mark mark, int cores) {
+// A row of figures under the x axis: one series' medians, headed by its name
+// in its colour.
+struct FigureRow {
+    const char* heading;
+    Mark mark;
+    ChartRange ChartPoint::*range;
+};
+constexpr FigureRow IdleRows[] = {
+    {"speedup", Mark::Brennik, &ChartPoint::speedup},
+    {"limit", Mark::Limit, &ChartPoint::limit},
+};
+constexpr FigureRow BusyRows[] = {
+    {"speedup, host busy", Mark::BusyBrennik, &ChartPoint::busySpeedup},
+    {"limit, host busy", Mark::BusyLimit, &ChartPoint::busyLimit},
+};
+
+std::string LegendText(Mark mark, int cores, bool busy) {
     const std::string n = std::to_string(cores);
     switch (mark) {
         case Mark::Brennik:
-            return "Brennik: median speedup of the rounds; bar: its range, lowest..highest";
+            return busy ? "Brennik, host idle between calls: median speedup of the rounds; bar: "
+                          "its range"
+                        : "Brennik: median speedup of the rounds; bar: its range, lowest..highest";
         case Mark::Limit:
-            return "machine's limit (N copies on N plain threads): median; bar: its range";
+            return busy ? "machine's limit (N copies on N plain threads), host idle: median; bar: "
+                          "its range"
+                        : "machine's limit (N copies on N plain threads): median; bar: its range";
+        case Mark::BusyBrennik:
+            return "Brennik, host busy for half of B / N after each call: median speedup; bar: "
+                   "its range";
+        case Mark::BusyLimit:
+            return "machine's limit, a thread of the host's doing the same waits: median; bar: "
+                   "its range";
         case Mark::Ideal:
             return "ideal: speedup = WorkerCount";
         case Mark::Cores:
@@ -65,6 +97,24 @@ std::string LegendText(Mark mark, int cores) {
 }
 
 }  // namespace
+
+const char* MarkColour(Mark mark) {
+    switch (mark) {
+        case Mark::Brennik:
+            return "#1f5fbf";
+        case Mark::Limit:
+            return "#2a9d4a";
+        case Mark::BusyBrennik:
+            return "#8e3fb0";
+        case Mark::BusyLimit:
+            return "#16858c";
+        case Mark::Ideal:
+            return "#888";
+        case Mark::Cores:
+            return "#e08000";
+    }
+    return "#000";
+}
 
 ChartBox ChartLabel::Box() const {
     const double length = TextWidth(text, size);
@@ -86,8 +136,10 @@ ChartLayout::ChartLayout(const std::vector<ChartPoint>& points, int cores, const
     bool limits = false;
     for (const ChartPoint& p : points) {
         maxWorkers_ = std::max(maxWorkers_, p.workers);
-        maxSpeedup = std::max({maxSpeedup, p.speedup.max, p.limit.max});
+        maxSpeedup =
+            std::max({maxSpeedup, p.speedup.max, p.limit.max, p.busySpeedup.max, p.busyLimit.max});
         limits = limits || (p.workers > 1 && p.limit.median > 0);
+        busy_ = busy_ || (p.workers > 1 && p.busySpeedup.median > 0);
     }
     maxSpeedup = std::max(maxSpeedup, static_cast<double>(maxWorkers_));
     // A run too short to time can give an infinite figure; the axis then ends
@@ -99,7 +151,10 @@ ChartLayout::ChartLayout(const std::vector<ChartPoint>& points, int cores, const
     // The texts of each row and column, to size the slots and margins by.
     const std::string yTitle = "speedup over the body alone";
     const std::string xTitle = "WorkerCount (1 = the body alone)";
-    const std::vector<std::string> headings = {"speedup", "limit"};
+    std::vector<FigureRow> rows(std::begin(IdleRows), std::end(IdleRows));
+    if (busy_) {
+        rows.insert(rows.end(), std::begin(BusyRows), std::end(BusyRows));
+    }
     double plotHeight = std::max(LeastPlotHeight, TextWidth(yTitle, AxisTitleSize) + 2 * TextGap);
     // 1, 2, 5, 10, 20, 50, ...: the first step whose ticks stand apart.
     for (double scale = 1, found = 0; found == 0; scale *= 10) {
@@ -113,22 +168,24 @@ ChartLayout::ChartLayout(const std::vector<ChartPoint>& points, int cores, const
         }
     }
     double widestUnder = TextWidth(std::to_string(maxWorkers_), FontSize);
-    for (const ChartPoint& p : points) {
-        widestUnder = std::max({widestUnder, TextWidth(Figure(p.speedup.median), FontSize),
-                                TextWidth(Figure(p.limit.median), FontSize)});
-    }
-    slot_ = std::max(LeastSlot, widestUnder + TextGap);
     double widestLeft = 0;
-    for (const std::string& h : headings) {
-        widestLeft = std::max(widestLeft, TextWidth(h, FontSize));
+    for (const FigureRow& row : rows) {
+        widestLeft = std::max(widestLeft, TextWidth(row.heading, FontSize));
+        for (const ChartPoint& p : points) {
+            widestUnder = std::max(widestUnder, TextWidth(Figure((p.*row.range).median), FontSize));
+        }
     }
+    // Wide enough for the figures under it and for every column of marks,
+    // with a gap to the next slot's.
+    const double columns = (busy_ ? BusyLimitShift : LimitShift) + 2 * MarkReach;
+    slot_ = std::max({LeastSlot, widestUnder + TextGap, columns + TextGap});
     char tick[32];
     std::snprintf(tick, sizeof tick, "%.0f", maxY_);
     widestLeft = std::max(widestLeft, TextWidth(tick, FontSize));
 
-    // Down the picture: title, subtitle, plot, ticks, figures, the x axis's
-    // title, the legend. Across: the y axis's title, its ticks and the rows'
-    // headings, the plot.
+    // Down the picture: title, subtitle, plot, ticks, the rows of figures,
+    // the x axis's title, the legend. Across: the y axis's title, its ticks
+    // and the rows' headings, the plot.
     const double titleY = Margin + Ascent * TitleSize;
     const double subtitleY = RowUnder(titleY, TitleSize, FontSize, TextGap / 2);
     const double yTitleX = Margin + Ascent * AxisTitleSize;
@@ -139,12 +196,7 @@ ChartLayout::ChartLayout(const std::vector<ChartPoint>& points, int cores, const
     plot_.top = RowUnder(subtitleY, FontSize, FontSize, 2 * TextGap);
     plot_.bottom = plot_.top + plotHeight;
     const double tickY = RowUnder(plot_.bottom, 0, FontSize, TextGap);
-    const double speedupRowY = RowUnder(tickY, FontSize, FontSize, TextGap);
-    const double limitRowY = RowUnder(speedupRowY, FontSize, FontSize, TextGap / 2);
-    const double xTitleY = RowUnder(limitRowY, FontSize, AxisTitleSize, TextGap);
 
-    const std::string blue = "#1f5fbf";
-    const std::string green = "#2a9d4a";
     auto add = [this](const std::string& text, SvgPoint at, Anchor anchor, double size,
                       const std::string& fill) -> ChartLabel& {
         ChartLabel label;
@@ -168,14 +220,24 @@ ChartLayout::ChartLayout(const std::vector<ChartPoint>& points, int cores, const
     for (int w = 1; w <= maxWorkers_; ++w) {
         add(std::to_string(w), {X(w), tickY}, Anchor::Middle, FontSize, "");
     }
-    add(headings[0], {tickRight, speedupRowY}, Anchor::End, FontSize, blue);
-    add(headings[1], {tickRight, limitRowY}, Anchor::End, FontSize, green);
-    for (const ChartPoint& p : points) {
-        add(Figure(p.speedup.median), {X(p.workers), speedupRowY}, Anchor::Middle, FontSize, blue);
-        if (p.workers > 1 && p.limit.median > 0) {
-            add(Figure(p.limit.median), {X(p.workers), limitRowY}, Anchor::Middle, FontSize, green);
+    double rowY = RowUnder(tickY, FontSize, FontSize, TextGap);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (r > 0) {
+            rowY = RowUnder(rowY, FontSize, FontSize, TextGap / 2);
+        }
+        const FigureRow& row = rows[r];
+        const std::string colour = MarkColour(row.mark);
+        add(row.heading, {tickRight, rowY}, Anchor::End, FontSize, colour);
+        for (const ChartPoint& p : points) {
+            const ChartRange& range = p.*row.range;
+            // Brennik's row starts with the body alone's 1.00; the others
+            // have a figure only where the run measured one.
+            if (row.mark == Mark::Brennik || (p.workers > 1 && range.median > 0)) {
+                add(Figure(range.median), {X(p.workers), rowY}, Anchor::Middle, FontSize, colour);
+            }
         }
     }
+    const double xTitleY = RowUnder(rowY, FontSize, AxisTitleSize, TextGap);
     add(xTitle, {(plot_.left + plot_.right) / 2, xTitleY}, Anchor::Middle, AxisTitleSize, "");
     add(yTitle, {yTitleX, (plot_.top + plot_.bottom) / 2}, Anchor::Middle, AxisTitleSize, "")
         .upward = true;
@@ -184,6 +246,10 @@ ChartLayout::ChartLayout(const std::vector<ChartPoint>& points, int cores, const
     if (limits) {
         marks.push_back(Mark::Limit);
     }
+    if (busy_) {
+        marks.push_back(Mark::BusyBrennik);
+        marks.push_back(Mark::BusyLimit);
+    }
     marks.push_back(Mark::Ideal);
     if (cores_ < maxWorkers_) {
         marks.push_back(Mark::Cores);
@@ -191,15 +257,24 @@ ChartLayout::ChartLayout(const std::vector<ChartPoint>& points, int cores, const
     double y = RowUnder(xTitleY, AxisTitleSize, FontSize, 2 * TextGap);
     for (const Mark m : marks) {
         legend_.push_back({m, y});
-        add(LegendText(m, cores_), {LegendX() + LegendTextX, y}, Anchor::Start, FontSize, "");
+        add(LegendText(m, cores_, busy_), {LegendX() + LegendTextX, y}, Anchor::Start, FontSize,
+            "");
         y = RowUnder(y, FontSize, FontSize, TextGap);
+    }
+    // Lines of the legend without a sample.
+    std::vector<std::string> notes;
+    if (busy_) {
+        notes.push_back("B: the body alone's time per frame; N: WorkerCount");
+        notes.push_back("with the host busy, a speedup is over the body alone with the same waits");
     }
     if (cores_ >= maxWorkers_) {
         // No line for them: they limit no build.
-        add(std::to_string(cores_) +
-                " processors for this process: as many as the largest WorkerCount or more, so "
-                "they limit no build",
-            {LegendX(), y}, Anchor::Start, FontSize, "");
+        notes.push_back(std::to_string(cores_) +
+                        " processors for this process: as many as the largest WorkerCount or "
+                        "more, so they limit no build");
+    }
+    for (const std::string& note : notes) {
+        add(note, {LegendX(), y}, Anchor::Start, FontSize, "");
         y = RowUnder(y, FontSize, FontSize, TextGap);
     }
 
@@ -228,8 +303,12 @@ double ChartLayout::Y(double speedup) const {
     return plot_.bottom - (plot_.bottom - plot_.top) * speedup / maxY_;
 }
 
-double ChartLayout::LimitX(int workers) const {
-    return workers == 1 ? X(1) : X(workers) - LimitShift;
+double ChartLayout::MarkX(Mark mark, int workers) const {
+    const double shift = mark == Mark::Limit         ? LimitShift
+                         : mark == Mark::BusyBrennik ? BusyShift
+                         : mark == Mark::BusyLimit   ? BusyLimitShift
+                                                     : 0;
+    return workers == 1 ? X(1) : X(workers) - shift;
 }
 
 }  // namespace demo

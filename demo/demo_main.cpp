@@ -155,6 +155,26 @@ bool WritePictures(const demo::Settings& s, const std::vector<measure::Subject>&
     return ok;
 }
 
+// The text in lines of at most 88 characters, broken at spaces.
+std::vector<std::string> Wrapped(const std::string& text) {
+    constexpr size_t Width = 88;
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (text.size() - from > Width) {
+        size_t at = text.rfind(' ', from + Width);
+        if (at == std::string::npos || at <= from) {
+            at = text.find(' ', from + Width);
+            if (at == std::string::npos) {
+                break;
+            }
+        }
+        lines.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    lines.push_back(text.substr(from));
+    return lines;
+}
+
 // "2 min 5 s", or "41.3 s" under a minute.
 std::string Duration(double seconds) {
     char text[32];
@@ -208,10 +228,22 @@ int main(int argc, char** argv) {
             deliverables += (deliverables.empty() ? "" : ", ") + subject.label;
         }
     }
-    report.Say(
-        "timing: %d rounds; in each, the body alone, %s, then as many plain threads as each\n"
-        "has workers play the %d frames, each run after %d frames to warm up\n",
-        s.rounds, deliverables.c_str(), s.frames, measure::WarmupFrames);
+    std::string hostWork;
+    for (size_t h = 0; h < s.hostWork.size(); ++h) {
+        const char* before = h == 0 ? "" : h + 1 == s.hostWork.size() ? " and " : ", ";
+        hostWork += before + std::string(s.hostWork[h].title);
+    }
+    char timing[1024];
+    std::snprintf(timing, sizeof timing,
+                  "timing: %d rounds; in each, the body alone, %s, then as many plain threads as "
+                  "each has workers play frames 1 .. %d of the clip from its start (frame 0 "
+                  "untimed), each after %d frames to warm up; each deliverable and its plain "
+                  "threads once for each of: %s",
+                  s.rounds, deliverables.c_str(), s.frames, measure::WarmupFrames,
+                  hostWork.c_str());
+    for (const std::string& line : Wrapped(timing)) {
+        report.Say("%s\n", line.c_str());
+    }
     const demo::Rounds rounds = demo::RunRounds(s, subjects, report);
     if (!rounds.problem.empty()) {
         report.Say("cannot run the demo: %s\n", rounds.problem.c_str());
@@ -234,7 +266,7 @@ int main(int argc, char** argv) {
     const demo::Identity& id = passes.front().id;
     const bool identical = passes[0].id.AllIdentical() && passes[1].id.AllIdentical();
 
-    demo::PrintResults(subjects, rounds, report);
+    demo::PrintResults(s, subjects, rounds, report);
     bool resultsOne = true;
     bool checksumsMatch = true;
     for (const demo::SubjectRounds& r : rounds.subjects) {
@@ -243,8 +275,10 @@ int main(int argc, char** argv) {
     }
     report.Say("%s\n", resultsOne ? "every processing call returned 1"
                                   : "A PROCESSING CALL RETURNED SOMETHING ELSE THAN 1");
-    report.Say("timed rounds: every deliverable's frame checksums %s the body alone's\n",
-               checksumsMatch ? "equal" : "DO NOT ALL EQUAL");
+    report.Say(
+        "checked plays (round 1, with the host as in each timed play): every deliverable's\n"
+        "frame checksums %s the body alone's\n",
+        checksumsMatch ? "equal" : "DO NOT ALL EQUAL");
     PrintIdentity(subjects, passes, report);
 
     std::vector<std::string> written;
@@ -254,7 +288,7 @@ int main(int argc, char** argv) {
                   "%d frames of %d x %d, workload %d, median of %d rounds, %d processors", s.frames,
                   s.clip.Width, s.clip.Height, s.workload, s.rounds, cores);
     if (demo::WriteSpeedupChart(s.outWindows + "\\speedup.svg",
-                                demo::ChartPointsOf(subjects, rounds), cores,
+                                demo::ChartPointsOf(s, subjects, rounds), cores,
                                 {"Brennik: speedup over the body alone", subtitle})) {
         written.push_back("speedup.svg");
     } else {

@@ -17,6 +17,9 @@ std::vector<measure::Option> OptionsOf(Settings& s) {
         {"--workload", "W", "the test body's workload, see below", &s.workload},
         {"--rounds", "R", "rounds; each plays every subject once, figures are medians", &s.rounds},
         {"--size", "WxH", "frame size", nullptr, &s.clip},
+        {"--host-work", "LIST",
+         "the host's wait after each call, a play each: 0, half, all of B / N", nullptr, nullptr,
+         &s.hostWorkList},
         {"--out", "DIR", "folder for the pictures, the chart and report.txt", nullptr, nullptr,
          &s.out},
     };
@@ -30,8 +33,17 @@ void Help(const Settings& s, const std::vector<measure::Option>& options) {
         "copies of the body on N plain threads without Brennik (the machine's own limit).\n"
         "Each round plays every subject once, one after another; every ratio is taken\n"
         "inside one round, and every figure is the median of the rounds with its range.\n"
+        "Each deliverable and its plain threads play the clip once for each setting of\n"
+        "--host-work: with the host idle between calls (0), and with the host busy after\n"
+        "each call for half or all of B / N, where B is the body alone's time per frame\n"
+        "in the same round and N the deliverable's workers (a busy wait, as a host runs\n"
+        "its other filters or shows the frame meanwhile); the plain threads then have a\n"
+        "thread of the host's doing the same waits, each once its frame is done, so that\n"
+        "their limit overlaps the host's work with the N threads.\n"
         "Then every output frame of every deliverable is compared, byte for byte, with\n"
-        "the body alone's; a picture and a speedup chart go to the output folder.\n\n");
+        "the body alone's; a picture and a speedup chart go to the output folder. The\n"
+        "chart shows the figures with the host idle and, when --host-work lists half,\n"
+        "with the host busy for half of B / N; the report has every setting's.\n\n");
     measure::PrintOptions(stdout, options);
     std::printf(
         "  %-22s %s\n\n"
@@ -63,6 +75,9 @@ Parsed ParseSettings(int argc, char** argv, Settings& s) {
     }
     if (error.empty() && (s.frames < 1 || s.rounds < 1)) {
         error = "--frames and --rounds need at least 1";
+    }
+    if (error.empty()) {
+        ParseHostWork(s.hostWorkList, s.hostWork, error);
     }
     if (error.empty()) {
         s.outWindows = WindowsPathOf(s.out);

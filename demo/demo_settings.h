@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "demo/host_work.h"
 #include "standin/clip_format.h"
 
 namespace demo {
@@ -13,6 +15,8 @@ struct Settings {
     int32_t frames = 60;                                // per run, and compared byte for byte
     int32_t workload = 4;                               // the test body's
     int32_t rounds = 5;                                 // each subject once per round
+    std::string hostWorkList = "0,half";                // as --host-work names them
+    std::vector<HostWork> hostWork;                     // the settings it lists, each played
     std::string out;                                    // as the user named it, UTF-8
     std::string outWindows;  // the same folder for this process's file calls, UTF-8
 };

@@ -10,20 +10,54 @@
 namespace demo {
 namespace {
 
-const char* const Blue = "#1f5fbf";
-const char* const Green = "#2a9d4a";
-const char* const Grey = "#888";
-const char* const Orange = "#e08000";
+const std::string IdealLine = std::string("stroke=\"") + MarkColour(Mark::Ideal) +
+                              "\" stroke-width=\"2\" stroke-dasharray=\"7 5\"";
+const std::string CoresLine = std::string("stroke=\"") + MarkColour(Mark::Cores) +
+                              "\" stroke-width=\"2\" stroke-dasharray=\"2 4\"";
 
-const std::string BrennikLine = std::string("stroke=\"") + Blue + "\" stroke-width=\"2.5\"";
-const std::string LimitLine = std::string("stroke=\"") + Green + "\" stroke-width=\"2\"";
-const std::string IdealLine =
-    std::string("stroke=\"") + Grey + "\" stroke-width=\"2\" stroke-dasharray=\"7 5\"";
-const std::string CoresLine =
-    std::string("stroke=\"") + Orange + "\" stroke-width=\"2\" stroke-dasharray=\"2 4\"";
+// A measured series: the line joining its medians (dashed with the host
+// busy), and its bars and markers (Brennik's dots, the limit's squares), in
+// the column the layout gives it.
+struct Series {
+    Mark mark;
+    const char* lineStyle;
+    bool square;
+    bool busy;
+    ChartRange ChartPoint::*range;
+};
+
+const Series SeriesOf[] = {
+    {Mark::Limit, "stroke-width=\"2\"", true, false, &ChartPoint::limit},
+    {Mark::Brennik, "stroke-width=\"2.5\"", false, false, &ChartPoint::speedup},
+    {Mark::BusyLimit, "stroke-width=\"2\" stroke-dasharray=\"6 3\"", true, true,
+     &ChartPoint::busyLimit},
+    {Mark::BusyBrennik, "stroke-width=\"2.5\" stroke-dasharray=\"6 3\"", false, true,
+     &ChartPoint::busySpeedup},
+};
+
+const Series* SeriesFor(Mark mark) {
+    for (const Series& s : SeriesOf) {
+        if (s.mark == mark) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+std::string LineOf(const Series& s) {
+    return std::string("stroke=\"") + MarkColour(s.mark) + "\" " + s.lineStyle;
+}
 
 std::string BarStyle(const char* colour) {
     return std::string("stroke=\"") + colour + "\" stroke-width=\"1.5\"";
+}
+
+void Marker(SvgWriter& svg, const Series& s, SvgPoint at) {
+    if (s.square) {
+        svg.Square(at, 2 * (MarkReach - 0.5), MarkColour(s.mark));
+    } else {
+        svg.Dot(at, MarkReach, MarkColour(s.mark));
+    }
 }
 
 void Grid(SvgWriter& svg, const ChartLayout& a) {
@@ -56,32 +90,41 @@ void Reference(SvgWriter& svg, const ChartLayout& a) {
     svg.CloseGroup();
 }
 
-// The machine's limit, a little to the left of each worker count so that its
-// bar and Brennik's stand apart, and Brennik's speedup.
+// Each series' line, then its bars and markers over every line: the
+// machine's limit and Brennik's speedup with the host idle, then the two with
+// the host busy when the chart shows them. Every series starts from the body
+// alone's point, where Brennik's dot stands.
 void Measured(SvgWriter& svg, const ChartLayout& a, const std::vector<ChartPoint>& sorted) {
     svg.OpenGroup("measured");
-    std::vector<SvgPoint> limit;
-    std::vector<SvgPoint> speedup;
-    for (const ChartPoint& p : sorted) {
-        if (p.workers == 1) {
-            limit.push_back(a.At(1, 1));
-        } else if (p.limit.median > 0) {
-            limit.push_back({a.LimitX(p.workers), a.Y(p.limit.median)});
+    std::vector<const Series*> shown;
+    for (const Series& s : SeriesOf) {
+        if (!s.busy || a.Busy()) {
+            shown.push_back(&s);
         }
-        speedup.push_back(a.At(p.workers, p.speedup.median));
     }
-    svg.Polyline(limit, LimitLine);
-    svg.Polyline(speedup, BrennikLine);
+    for (const Series* s : shown) {
+        std::vector<SvgPoint> line;
+        for (const ChartPoint& p : sorted) {
+            const ChartRange& r = p.*s->range;
+            if (p.workers == 1) {
+                line.push_back(a.At(1, s->mark == Mark::Brennik ? r.median : 1));
+            } else if (r.median > 0) {
+                line.push_back({a.MarkX(s->mark, p.workers), a.Y(r.median)});
+            }
+        }
+        svg.Polyline(line, LineOf(*s));
+    }
     for (const ChartPoint& p : sorted) {
-        if (p.workers > 1 && p.limit.median > 0) {
-            const double x = a.LimitX(p.workers);
-            svg.Bar(x, a.Y(p.limit.min), a.Y(p.limit.max), 4, BarStyle(Green));
-            svg.Square({x, a.Y(p.limit.median)}, 8, Green);
+        for (const Series* s : shown) {
+            const ChartRange& r = p.*s->range;
+            const double x = a.MarkX(s->mark, p.workers);
+            if (p.workers > 1 && r.median > 0) {
+                svg.Bar(x, a.Y(r.min), a.Y(r.max), MarkReach - 0.5, BarStyle(MarkColour(s->mark)));
+                Marker(svg, *s, {x, a.Y(r.median)});
+            } else if (p.workers == 1 && s->mark == Mark::Brennik) {
+                Marker(svg, *s, a.At(1, r.median));
+            }
         }
-        if (p.workers > 1) {
-            svg.Bar(a.X(p.workers), a.Y(p.speedup.min), a.Y(p.speedup.max), 4, BarStyle(Blue));
-        }
-        svg.Dot(a.At(p.workers, p.speedup.median), 4.5, Blue);
     }
     svg.CloseGroup();
 }
@@ -117,21 +160,15 @@ void LegendSamples(SvgWriter& svg, const ChartLayout& a) {
     const double x = a.LegendX();
     for (const LegendEntry& e : a.Legend()) {
         const double middle = e.y - 5;
-        const bool brennik = e.mark == Mark::Brennik;
-        const std::string& line = brennik                 ? BrennikLine
-                                  : e.mark == Mark::Limit ? LimitLine
-                                  : e.mark == Mark::Ideal ? IdealLine
-                                                          : CoresLine;
-        svg.Line({x, middle}, {x + 36, middle}, line);
-        if (brennik || e.mark == Mark::Limit) {
-            const char* colour = brennik ? Blue : Green;
-            svg.Bar(x + 18, middle - 8, middle + 8, 4, BarStyle(colour));
-            if (brennik) {
-                svg.Dot({x + 18, middle}, 4.5, colour);
-            } else {
-                svg.Square({x + 18, middle}, 8, colour);
-            }
+        const Series* series = SeriesFor(e.mark);
+        if (series == nullptr) {
+            svg.Line({x, middle}, {x + 36, middle}, e.mark == Mark::Ideal ? IdealLine : CoresLine);
+            continue;
         }
+        svg.Line({x, middle}, {x + 36, middle}, LineOf(*series));
+        svg.Bar(x + 18, middle - 8, middle + 8, MarkReach - 0.5,
+                BarStyle(MarkColour(series->mark)));
+        Marker(svg, *series, {x + 18, middle});
     }
     svg.CloseGroup();
 }

@@ -1,7 +1,8 @@
-// The timed part of the demo: rounds in which every subject plays the clip
-// once, one after another (the body alone, each deliverable, then N body
-// copies on N plain threads), so that a change of load on the machine falls
-// on all of them and every ratio is taken inside one round.
+// The timed part of the demo: rounds in which every subject plays the clip,
+// one after another (the body alone, each deliverable, then N body copies on
+// N plain threads), each deliverable and its plain threads once for each of
+// the host's settings, so that a change of load on the machine falls on all
+// of them and every ratio is taken inside one round.
 #pragma once
 
 #include <string>
@@ -13,15 +14,25 @@
 
 namespace demo {
 
-// Per subject (the order of measure::Subjects()), one entry per round.
-struct SubjectRounds {
+// One subject with one of the host's settings: an entry per round, or none
+// (the body alone is timed with the host idle only: with the host's waits its
+// time is its calls' plus the waits, which depend on the deliverable's N).
+struct HostWorkRounds {
+    std::vector<double> waitMs;  // the host's busy wait after each call
     std::vector<double> msPerFrame;
     std::vector<double> framesPerSecond;
-    std::vector<double> speedup;  // body alone's time / this time (1 for the body alone)
-    std::vector<double> limit;    // body alone's time / N plain threads' time
+    std::vector<double> speedup;  // body alone's time with the same waits / this time
+    std::vector<double> limit;    // body alone's time with the same waits / N plain threads'
     std::vector<double> ofLimit;  // speedup / limit
-    bool checksumsMatch = true;   // every frame's checksum equals the body alone's
-    bool resultsOne = true;       // every processing call returned 1
+};
+
+// Per subject (the order of measure::Subjects()).
+struct SubjectRounds {
+    std::vector<HostWorkRounds> byHostWork;  // the order of Settings::hostWork
+    // Every frame's checksum equals the body alone's, in a play of its own
+    // for each of the host's settings in the first round.
+    bool checksumsMatch = true;
+    bool resultsOne = true;  // every processing call returned 1
 };
 
 struct Rounds {

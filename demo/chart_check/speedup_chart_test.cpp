@@ -1,13 +1,17 @@
 // The speedup chart's layout on a table of builds, machines and figures, from
 // those of a real run to those at the edges (many builds, three-digit
-// speedups, a long subtitle, one processor): every text lies inside the
-// picture and off every other text, off the plot and off the legend's
-// samples; every mark of a figure lies inside the plot. What the layout keeps
-// apart by construction, it keeps apart here whatever the figures.
+// speedups, a long subtitle, one processor), each with the host idle only and
+// with the host busy too: every text lies inside the picture and off every
+// other text, off the plot and off the legend's samples; every mark of a
+// figure lies inside the plot, and each series' marks in a column of their
+// own. What the layout keeps apart by construction, it keeps apart here
+// whatever the figures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "demo/chart_layout.h"
@@ -22,17 +26,50 @@ struct ChartCase {
     std::string subtitle = "60 frames of 1920 x 1080, workload 4, median of 5 rounds";
 };
 
+demo::ChartRange Around(double median) {
+    return {median, median * 0.94, median * 1.04};
+}
+
 // Figures shaped as a machine gives them: the plain threads somewhat under
-// min(N, cores), Brennik somewhat under those, each with a range around it.
-std::vector<demo::ChartPoint> PointsOf(const ChartCase& c) {
-    std::vector<demo::ChartPoint> points = {{1, {1, 1, 1}, {}}};
+// min(N, cores), Brennik somewhat under those, each with a range around it;
+// with the host busy, both a little lower again.
+std::vector<demo::ChartPoint> PointsOf(const ChartCase& c, bool busy) {
+    std::vector<demo::ChartPoint> points = {{1, {1, 1, 1}, {}, {}, {}}};
     for (const int n : c.workers) {
         const double limit = std::min(n, c.cores) * 0.9 * c.gain;
         const double speedup = limit * 0.85;
-        points.push_back(
-            {n, {speedup, speedup * 0.94, speedup * 1.04}, {limit, limit * 0.95, limit * 1.03}});
+        demo::ChartPoint p{n, Around(speedup), Around(limit), {}, {}};
+        if (busy) {
+            p.busySpeedup = Around(speedup * 0.8);
+            p.busyLimit = Around(limit * 0.9);
+        }
+        points.push_back(p);
     }
     return points;
+}
+
+// The marks of a worker count, each series' in its column: all four with the
+// host busy, the idle two otherwise; the body alone's point is Brennik's.
+std::vector<demo::Mark> SeriesShown(bool busy) {
+    std::vector<demo::Mark> marks = {demo::Mark::Brennik, demo::Mark::Limit};
+    if (busy) {
+        marks.push_back(demo::Mark::BusyBrennik);
+        marks.push_back(demo::Mark::BusyLimit);
+    }
+    return marks;
+}
+
+const demo::ChartRange& RangeOf(const demo::ChartPoint& p, demo::Mark mark) {
+    switch (mark) {
+        case demo::Mark::Limit:
+            return p.limit;
+        case demo::Mark::BusyBrennik:
+            return p.busySpeedup;
+        case demo::Mark::BusyLimit:
+            return p.busyLimit;
+        default:
+            return p.speedup;
+    }
 }
 
 bool Overlap(const demo::ChartBox& a, const demo::ChartBox& b) {
@@ -58,11 +95,12 @@ std::string Shown(const demo::ChartBox& b) {
            std::to_string(static_cast<int>(b.bottom)) + ")";
 }
 
-class SpeedupChart : public testing::TestWithParam<ChartCase> {};
+class SpeedupChart : public testing::TestWithParam<std::tuple<ChartCase, bool>> {};
 
 TEST_P(SpeedupChart, NoTextOnAnotherNorOnTheMarks) {
-    const ChartCase& c = GetParam();
-    const std::vector<demo::ChartPoint> points = PointsOf(c);
+    const ChartCase& c = std::get<0>(GetParam());
+    const bool busy = std::get<1>(GetParam());
+    const std::vector<demo::ChartPoint> points = PointsOf(c, busy);
     const demo::ChartLayout layout(points, c.cores,
                                    {"Brennik: speedup over the body alone",
                                     c.subtitle + ", " + std::to_string(c.cores) + " processors"});
@@ -74,7 +112,15 @@ TEST_P(SpeedupChart, NoTextOnAnotherNorOnTheMarks) {
         samples.push_back({layout.LegendX() - 4, e.y - 14, layout.LegendX() + 40, e.y + 4});
     }
     const std::vector<demo::ChartLabel>& labels = layout.Labels();
-    ASSERT_GE(labels.size(), 2 * points.size());
+    // A figure under the axis for every measured median: the body alone's
+    // speedup and each series' at every build.
+    ASSERT_GE(labels.size(), 1 + SeriesShown(busy).size() * c.workers.size());
+    ASSERT_EQ(layout.Busy(), busy);
+    for (const demo::Mark m : SeriesShown(busy)) {
+        EXPECT_TRUE(std::any_of(layout.Legend().begin(), layout.Legend().end(),
+                                [m](const demo::LegendEntry& e) { return e.mark == m; }))
+            << "no legend entry for series " << static_cast<int>(m);
+    }
     for (size_t i = 0; i < labels.size(); ++i) {
         const demo::ChartBox box = labels[i].Box();
         const std::string what = "\"" + labels[i].text + "\" " + Shown(box);
@@ -88,13 +134,32 @@ TEST_P(SpeedupChart, NoTextOnAnotherNorOnTheMarks) {
                 << what << " lies on \"" << labels[j].text << "\" " << Shown(labels[j].Box());
         }
     }
+    // Every mark inside the plot; and no mark's reach on another's: every
+    // series of every build stands in a column of its own, and the body
+    // alone's dot in its own too.
+    struct Column {
+        double x;
+        std::string what;
+    };
+    std::vector<Column> columns = {{layout.MarkX(demo::Mark::Brennik, 1), "the body alone"}};
     for (const demo::ChartPoint& p : points) {
-        for (const double s : {p.speedup.min, p.speedup.max}) {
-            EXPECT_TRUE(Within(layout.X(p.workers), layout.Y(s), plot)) << p.workers;
+        for (const demo::Mark m : SeriesShown(busy)) {
+            const demo::ChartRange& r = RangeOf(p, m);
+            const double x = layout.MarkX(m, p.workers);
+            for (const double s : {r.min, r.max}) {
+                EXPECT_TRUE(p.workers == 1 || Within(x, layout.Y(s), plot))
+                    << "series " << static_cast<int>(m) << " at " << p.workers;
+            }
+            if (p.workers > 1) {
+                columns.push_back({x, "series " + std::to_string(static_cast<int>(m)) + " at " +
+                                          std::to_string(p.workers)});
+            }
         }
-        for (const double s : {p.limit.min, p.limit.max}) {
-            EXPECT_TRUE(p.workers == 1 || Within(layout.LimitX(p.workers), layout.Y(s), plot))
-                << p.workers;
+    }
+    for (size_t i = 0; i < columns.size(); ++i) {
+        for (size_t j = i + 1; j < columns.size(); ++j) {
+            EXPECT_GE(std::abs(columns[i].x - columns[j].x), 2 * demo::MarkReach)
+                << columns[i].what << " meets " << columns[j].what;
         }
     }
     // The processors' flat line, from WorkerCount cores on, and the ideal line.
@@ -122,9 +187,11 @@ const ChartCase ChartCases[] = {
      "long enough to run past the plot's right edge"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Builds, SpeedupChart, testing::ValuesIn(ChartCases),
-                         [](const testing::TestParamInfo<ChartCase>& info) {
-                             return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Builds, SpeedupChart,
+                         testing::Combine(testing::ValuesIn(ChartCases), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<ChartCase, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_host_busy" : "_host_idle");
                          });
 
 }  // namespace
