@@ -54,7 +54,8 @@ Plays a clip through the test body alone and through each deliverable the build
 makes (brennik-wN) in the stand-in host, beside N copies of the body on N plain
 threads without Brennik, compares every output frame with the body alone's, and
 leaves a picture, a speedup chart and report.txt in its output folder.
-Options: --frames N, --workload W, --rounds R, --size WxH, --out DIR, --help.
+Options: --frames N, --workload W, --rounds R, --size WxH, --host-work LIST,
+--out DIR, --help.
 The demo is not built yet: its first run sets up and builds it (a few minutes);
 after that, --help lists every option with its default and measures what the
 workload costs per frame on this machine.
