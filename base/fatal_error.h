@@ -22,5 +22,7 @@ void TrimTrailingCrLf(char* text);
 constexpr size_t MessageBufferSize = 2048;
 constexpr size_t SystemTextBufferSize = 1024;
 
-// The three-character tag that tells the author which build failed.
+// The three-character tag of Brennik's release, the same in every build: with
+// the code beside it in a box, it tells the author which release's code the
+// user met (the box's caption names the file).
 extern const char VersionTag[];

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-void PageBuffer::Reserve(uint32_t newSize) {
+void PageBuffer::Commit(uint32_t newSize) {
     if (newSize == 0) {
         if (address_ != nullptr) {
             VirtualFree(address_, 0, MEM_RELEASE);
@@ -19,7 +19,7 @@ void PageBuffer::Reserve(uint32_t newSize) {
     }
     Reset();
     address_ = static_cast<uint8_t*>(VirtualAlloc(nullptr, newSize, MEM_COMMIT, PAGE_READWRITE));
-    // Without a block the size must read 0, or a later Reserve would fill nothing.
+    // Without a block the size must read 0, or a later Commit would fill nothing.
     size_ = address_ != nullptr ? newSize : 0;
 }
 

@@ -90,7 +90,7 @@ class PageBuffer {
     void Reset();
     // 0 gives the block back; the current size keeps the block and zero-fills
     // it; any other size replaces it with a fresh, zero-filled one.
-    void Reserve(uint32_t newSize);
+    void Commit(uint32_t newSize);
     // Exchanges the two blocks, as when a body left its result in the other.
     void Swap(PageBuffer& other) {
         uint8_t* const address = address_;

@@ -43,7 +43,7 @@ static_assert(sizeof(BodyCallbacks) ==
 
 struct PluginState {
     HMODULE module = nullptr;            // Brennik's own: its directory, its boxes' caption
-    ModuleOwner body;                    // "tarvex.dll", from the first GetFilterTable on
+    ModuleOwner bodyModule;              // "tarvex.dll", from the first GetFilterTable on
     FilterTable* bodyTable = nullptr;    // the body's own table, patched, as given to the host
     bool bodyHadInterposedFlag = false;  // the body's Flags held FlagInterposed already
     BodyCallbacks saved = {};            // the body's own callbacks

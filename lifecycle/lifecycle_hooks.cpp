@@ -55,7 +55,7 @@ int32_t BRENNIK_CDECL InitHook(FilterTable* table) {
     // its frames.
     HandleWaitingMessages();
     DrainWorkers();
-    table->ModuleHandle = Plugin.body.get();
+    table->ModuleHandle = Plugin.bodyModule.get();
     Proxy.callTable = table;
     Proxy.initTable = table;
     if (Proxy.hostServices == nullptr) {

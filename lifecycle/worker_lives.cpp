@@ -8,12 +8,41 @@
 #include "proxy/worker_tables.h"
 #include "workers/frame_worker.h"
 
+namespace {
+
+// The host's thread hands out work and answers the workers' calls; above the
+// workers it never becomes the one they all wait for. The priority it had is
+// the host's, and it gets it back when the workers end.
+struct RaisedPriority {
+    bool raised = false;
+    DWORD threadId = 0;
+    int before = THREAD_PRIORITY_NORMAL;
+
+    void Raise() {
+        if (!raised) {
+            raised = true;
+            threadId = GetCurrentThreadId();
+            before = GetThreadPriority(GetCurrentThread());
+        }
+        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
+    }
+    // Only on the thread that was raised: a host that frees the plug-in from
+    // another thread keeps that thread's own priority.
+    void PutBack() {
+        if (raised && GetCurrentThreadId() == threadId) {
+            SetThreadPriority(GetCurrentThread(), before);
+            raised = false;
+        }
+    }
+};
+RaisedPriority HostThreadPriority;
+
+}  // namespace
+
 void StartWorkers(FilterTable* table) {
     // An update the host sends while a copy's init runs waits until all have run.
     HostCallInProgress call;
-    // The host's thread hands out work and answers the workers' calls; above
-    // the workers it never becomes the one they all wait for.
-    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
+    HostThreadPriority.Raise();
     for (int k = 0; k < WorkerCount; ++k) {
         FrameWorker& worker = *WorkerSlots[k];
         if (!worker.channel.started()) {
@@ -52,6 +81,7 @@ void EndWorkers(FilterTable* table) {
             worker.RunCopysExit(table);
         }
     }
+    HostThreadPriority.PutBack();
 }
 
 void ReleaseCopiesAtUnload() {
@@ -62,4 +92,5 @@ void ReleaseCopiesAtUnload() {
             WorkerSlots[k]->body.ReleaseAtUnload();
         }
     }
+    HostThreadPriority.PutBack();
 }

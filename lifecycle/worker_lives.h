@@ -13,7 +13,8 @@
 // thread answers the calls it carries), one completely before the next. A
 // copy whose init fails takes no frames: its thread ends at once. Workers
 // that run already (an init without exit before it) start nothing new, and
-// every copy's init runs again, as the main body's did.
+// every copy's init runs again, as the main body's did. Raises the host's
+// thread above the workers until they end (EndWorkers, or the unload).
 void StartWorkers(FilterTable* table);
 
 // Host's thread, from the update hook: runs every started copy's update on its
@@ -23,7 +24,8 @@ void UpdateCopies(FilterTable* table, int32_t argument);
 
 // Host's thread, from the exit hook (and when the main body's init fails):
 // stops every worker thread and runs the exit of every copy that started,
-// here, with the inputs of the host's `table`. The copies stay loaded.
+// here, with the inputs of the host's `table`. The copies stay loaded; the
+// host's thread gets back the priority it had before the first StartWorkers.
 void EndWorkers(FilterTable* table);
 
 // At the plug-in's unload (the loader's lock is held): every copy's own table

@@ -76,8 +76,8 @@ void PrepareBuffers(int32_t maxHeight, int32_t lineBytes) {
     const uint32_t bytes = BlockBytesFor(maxHeight, lineBytes);
     for (int i = 0; i < UsedSlots; ++i) {
         LookaheadSlot& slot = Lookahead.slots[i];
-        slot.front.Reserve(bytes);
-        slot.back.Reserve(bytes);
+        slot.front.Commit(bytes);
+        slot.back.Commit(bytes);
     }
     Lookahead.blocksPending = false;
 }

@@ -76,7 +76,7 @@ bool KeepBlock(const FilterTable& table) {
     }
     const uint32_t bytes = static_cast<uint32_t>(table.DataBlockSize);
     if (Kept.block.get() == nullptr || Kept.block.size() < bytes) {
-        Kept.block.Reserve(bytes);
+        Kept.block.Commit(bytes);
         if (Kept.block.get() == nullptr) {
             return false;
         }

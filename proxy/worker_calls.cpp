@@ -5,8 +5,8 @@
 #include "workers/frame_worker.h"
 
 extern "C" uint32_t BRENNIK_CDECL ServeWorkerTableCall(uint32_t tag, const uint32_t* args) {
-    const int slot = static_cast<int>(tag >> 16);
-    const int offset = static_cast<int>(tag & 0xFFFF);
+    const int slot = TagSlot(tag);
+    const int offset = TagOffset(tag);
     FrameWorker* worker = WorkerSlots[slot];
     if (worker != nullptr && worker->channel.OnWorkerThread()) {
         return ServeOnWorkersThread(*worker, offset, args);

@@ -8,9 +8,13 @@
 
 #include "base/calling_convention.h"
 
-// Worker slot and entry offset in one word, as each entry's stub names them.
-constexpr uint32_t WorkerCallTag(int slot, int offset) {
-    return static_cast<uint32_t>(slot) << 16 | static_cast<uint32_t>(offset);
+// Worker slot and entry offset in one word, as each entry's stub names them:
+// the slot in the high half, the offset in the low.
+constexpr int TagSlot(uint32_t tag) {
+    return static_cast<int>(tag >> 16);
+}
+constexpr int TagOffset(uint32_t tag) {
+    return static_cast<int>(tag & 0xFFFFu);
 }
 
 // On whatever thread the body called the entry: `args` is where its caller

@@ -39,8 +39,9 @@ static_assert(MaxWorkerSlots == 8);
     "    jmp _WorkerThunkCommon\n"
 #define BRENNIK_ENTRY_STUBS_TEXT(offset, argc) BRENNIK_FOR_EACH_SLOT(BRENNIK_STUB_TEXT, offset)
 
-// The tag the stubs build must be the one the dispatcher reads.
-static_assert(WorkerCallTag(7, 228) == (7u << 16 | 228u));
+// The tag the stubs build ("slot << 16 | offset") must be the one the
+// dispatcher reads.
+static_assert(TagSlot(7u << 16 | 228u) == 7 && TagOffset(7u << 16 | 228u) == 228);
 
 __asm__(
     ".text\n"

@@ -47,7 +47,7 @@ bool InImage(HMODULE module, const void* address) {
 template <typename Fn>
 bool Foreign(Fn field) {
     const void* code = reinterpret_cast<const void*>(field);
-    return field != nullptr && !InImage(Plugin.body.get(), code) && !InImage(Plugin.module, code);
+    return field != nullptr && !InImage(Plugin.bodyModule.get(), code) && !InImage(Plugin.module, code);
 }
 
 template <typename Fn>

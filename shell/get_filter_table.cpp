@@ -14,8 +14,8 @@ extern "C" FilterTable* BRENNIK_CDECL GetFilterTable() {
         return Plugin.bodyTable;
     }
     // Never null: a module that does not load ends the process with its reason.
-    Plugin.body.Reset(LoadFromPluginDir(MainBodyName));
-    const GetFilterTableFn bodyGetFilterTable = FindGetFilterTable(Plugin.body.get());
+    Plugin.bodyModule.Reset(LoadFromPluginDir(MainBodyName));
+    const GetFilterTableFn bodyGetFilterTable = FindGetFilterTable(Plugin.bodyModule.get());
     if (bodyGetFilterTable == nullptr) {
         FatalError(FatalBodyNoExport, nullptr);
     }
@@ -42,5 +42,5 @@ void ReleaseBodyAtUnload() {
         RestoreBodyCallbacks(Plugin.bodyTable);
     }
     ReleaseCopiesAtUnload();
-    FreeAfterUnload(Plugin.body.Release());
+    FreeAfterUnload(Plugin.bodyModule.Release());
 }

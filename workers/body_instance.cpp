@@ -9,8 +9,8 @@
 #include "base/fatal_error.h"
 #include "base/image_rows.h"
 #include "base/plugin_state.h"
-#include "workers/copy_bytes.h"
-#include "workers/copy_texts.h"
+#include "workers/copy_file_check.h"
+#include "workers/copy_text_check.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ void BodyInstance::TakeInputs(const FilterTable& hostTable) {
         table->Flags = hostTable.Flags;
         table->ValueCountA = hostTable.ValueCountA;
         table->ValueCountB = hostTable.ValueCountB;
-        table->ModuleHandle = Plugin.body.get();
+        table->ModuleHandle = Plugin.bodyModule.get();
     }
     TakeBlock(hostTable);
 }

@@ -21,9 +21,9 @@ bool AllZero(const uint8_t* p, uint32_t n) {
     return true;
 }
 
-TEST(PageBuffer, ReserveCommitsZeroFilledPageMemory) {
+TEST(PageBuffer, CommitGivesZeroFilledPageMemory) {
     PageBuffer buffer;
-    buffer.Reserve(10000);
+    buffer.Commit(10000);
     ASSERT_NE(buffer.get(), nullptr);
     EXPECT_EQ(buffer.size(), 10000u);
     EXPECT_EQ(StateOf(buffer.get()), static_cast<DWORD>(MEM_COMMIT));
@@ -33,19 +33,19 @@ TEST(PageBuffer, ReserveCommitsZeroFilledPageMemory) {
 
 TEST(PageBuffer, SameSizeKeepsTheBlockAndZeroFillsIt) {
     PageBuffer buffer;
-    buffer.Reserve(5000);
+    buffer.Commit(5000);
     uint8_t* const first = buffer.get();
     memset(first, 0xAB, 5000);
-    buffer.Reserve(5000);
+    buffer.Commit(5000);
     EXPECT_EQ(buffer.get(), first);
     EXPECT_TRUE(AllZero(buffer.get(), 5000));
 }
 
 TEST(PageBuffer, OtherSizeReplacesTheBlockAndGivesTheOldOneBack) {
     PageBuffer buffer;
-    buffer.Reserve(5000);
+    buffer.Commit(5000);
     uint8_t* const first = buffer.get();
-    buffer.Reserve(70000);
+    buffer.Commit(70000);
     ASSERT_NE(buffer.get(), nullptr);
     EXPECT_EQ(buffer.size(), 70000u);
     MEMORY_BASIC_INFORMATION info = {};
@@ -59,13 +59,13 @@ TEST(PageBuffer, OtherSizeReplacesTheBlockAndGivesTheOldOneBack) {
 
 TEST(PageBuffer, ZeroSizeFreesAndEmpties) {
     PageBuffer buffer;
-    buffer.Reserve(5000);
+    buffer.Commit(5000);
     uint8_t* const first = buffer.get();
-    buffer.Reserve(0);
+    buffer.Commit(0);
     EXPECT_EQ(buffer.get(), nullptr);
     EXPECT_EQ(buffer.size(), 0u);
     EXPECT_EQ(StateOf(first), static_cast<DWORD>(MEM_FREE));
-    buffer.Reserve(0);  // an empty buffer stays empty
+    buffer.Commit(0);  // an empty buffer stays empty
     EXPECT_EQ(buffer.get(), nullptr);
 }
 
@@ -73,7 +73,7 @@ TEST(PageBuffer, DestructionGivesTheBlockBack) {
     uint8_t* address;
     {
         PageBuffer buffer;
-        buffer.Reserve(12345);
+        buffer.Commit(12345);
         address = buffer.get();
         ASSERT_EQ(StateOf(address), static_cast<DWORD>(MEM_COMMIT));
     }
@@ -82,11 +82,11 @@ TEST(PageBuffer, DestructionGivesTheBlockBack) {
 
 TEST(PageBuffer, FailedCommitLeavesNoBlockAndNoSize) {
     PageBuffer buffer;
-    buffer.Reserve(4096);
-    buffer.Reserve(0xFFFFF000u);  // more than a 32-bit process can commit
+    buffer.Commit(4096);
+    buffer.Commit(0xFFFFF000u);  // more than a 32-bit process can commit
     EXPECT_EQ(buffer.get(), nullptr);
     EXPECT_EQ(buffer.size(), 0u);
-    buffer.Reserve(0);  // and nothing is touched afterwards
+    buffer.Commit(0);  // and nothing is touched afterwards
     EXPECT_EQ(buffer.get(), nullptr);
 }
 

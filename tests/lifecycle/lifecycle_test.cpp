@@ -14,6 +14,7 @@
 #include "standin/host.h"
 #include "standin/paths.h"
 #include "standin/process_stats.h"
+#include "tests/fixture/case_player.h"
 #include "tests/fixture/clip.h"
 #include "tests/fixture/session.h"
 #include "tests/fixture/watchdog.h"
@@ -449,6 +450,34 @@ TEST_P(Lifecycle, HooksKeepTheirOrderAcrossEveryModule) {
         EXPECT_GT(seq(JournalUnload, k), end(n - 1));
         EXPECT_NE(entry(JournalUnload, k)->threadId, GetCurrentThreadId());
     }
+}
+
+// Brennik raises the host's thread above its workers while they live; the
+// priority the host gave its thread is the host's, and it gets it back at the
+// exit, and at a free without exit.
+TEST_P(Lifecycle, TheHostsThreadGetsItsPriorityBack) {
+    const int hostsOwn = THREAD_PRIORITY_BELOW_NORMAL;
+    for (const bool exitFirst : {true, false}) {
+        SCOPED_TRACE(exitFirst ? "exit" : "free without exit");
+        ASSERT_TRUE(SetThreadPriority(GetCurrentThread(), hostsOwn));
+        {
+            standin::Host host(RigPlugin(N()), SmallClip());
+            ASSERT_TRUE(host.Loaded());
+            EXPECT_EQ(host.Init(), InitResult);
+            EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_ABOVE_NORMAL);
+            host.Process(0);
+            if (exitFirst) {
+                EXPECT_EQ(host.Exit(), ExitResult);
+                EXPECT_EQ(GetThreadPriority(GetCurrentThread()), hostsOwn) << "after the exit";
+                // A later init raises it again, and its exit puts it back again.
+                EXPECT_EQ(host.Init(), InitResult);
+                EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_ABOVE_NORMAL);
+                EXPECT_EQ(host.Exit(), ExitResult);
+            }
+        }  // the host frees the plug-in
+        EXPECT_EQ(GetThreadPriority(GetCurrentThread()), hostsOwn);
+    }
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
 }
 
 // A host that holds tarvex.dll itself, or loads the plug-in again before the

@@ -20,8 +20,8 @@ class LookaheadCacheTest : public testing::Test {
             slot.state = State::Free;
             slot.frame = -1;
             slot.dropped = false;
-            slot.front.Reserve(0);
-            slot.back.Reserve(0);
+            slot.front.Commit(0);
+            slot.back.Commit(0);
         }
         Lookahead.blocksPending = true;
         Lookahead.open = false;
@@ -115,9 +115,9 @@ TEST_F(LookaheadCacheTest, EveryPairHeldOnlyWithBothBlocksOfEveryUsedSlot) {
             SCOPED_TRACE(std::string(front ? "front" : "back") + " block of slot " +
                          std::to_string(i));
             PageBuffer& block = front ? Slot(i).front : Slot(i).back;
-            block.Reserve(0);
+            block.Commit(0);
             EXPECT_FALSE(EveryPairHeld());
-            block.Reserve(BlockBytesFor(8, 64));
+            block.Commit(BlockBytesFor(8, 64));
             EXPECT_TRUE(EveryPairHeld());
         }
     }

@@ -33,10 +33,10 @@ std::vector<PinnedDll> PinnedImports() {
          {// Brennik
           "CloseHandle", "CreateEventA", "CreateFileA", "CreateThread", "ExitProcess", "ExitThread",
           "FormatMessageA", "FreeLibrary", "GetCurrentThread", "GetCurrentThreadId",
-          "GetFileSizeEx", "GetLastError", "GetModuleFileNameA", "GetProcAddress", "LoadLibraryA",
-          "QueueUserAPC", "ReadFile", "SetEvent", "SetThreadPriority", "SignalObjectAndWait",
-          "VirtualAlloc", "VirtualFree", "WaitForMultipleObjects", "WaitForSingleObject",
-          "WaitForSingleObjectEx",
+          "GetFileSizeEx", "GetLastError", "GetModuleFileNameA", "GetProcAddress",
+          "GetThreadPriority", "LoadLibraryA", "QueueUserAPC", "ReadFile", "SetEvent",
+          "SetThreadPriority", "SignalObjectAndWait", "VirtualAlloc", "VirtualFree",
+          "WaitForMultipleObjects", "WaitForSingleObject", "WaitForSingleObjectEx",
           // the C run time
           "DeleteCriticalSection", "EnterCriticalSection", "GetModuleHandleA", "GetModuleHandleW",
           "InitializeCriticalSection", "IsDBCSLeadByteEx", "LeaveCriticalSection",

@@ -1,4 +1,4 @@
-#include "workers/copy_bytes.h"
+#include "workers/copy_file_check.h"
 
 #include <cstdio>
 #include <cstring>

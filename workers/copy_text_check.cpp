@@ -1,4 +1,4 @@
-#include "workers/copy_texts.h"
+#include "workers/copy_text_check.h"
 
 #include "base/fatal_codes.h"
 #include "base/fatal_error.h"

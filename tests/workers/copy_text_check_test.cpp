@@ -1,5 +1,5 @@
 // The copy text check: its hash and the two texts it compares.
-#include "workers/copy_texts.h"
+#include "workers/copy_text_check.h"
 
 #include <gtest/gtest.h>
 
