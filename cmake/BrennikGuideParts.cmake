@@ -266,7 +266,10 @@ function(brennik_guide_part name lang mode out)
     endforeach()
     string(APPEND text "\n|---|---|---|---|---|---|---|\n")
     foreach(n IN LISTS counts)
-      math(EXPR buffers "2 * (${n} - 1)")
+      # Two buffers for each slot of the window: the frames it may compute
+      # ahead (N and half of N more, rounded up) and one slot more
+      # (parallel/lookahead_cache.h: SlotsFor).
+      math(EXPR buffers "2 * (${n} + (${n} + 1) / 2 + 1)")
       math(EXPR cached "${n} + 4")
       if(lang STREQUAL "ja")
         string(APPEND text "| w${n} | ${buffers} 枚 | ${cached} フレーム |")
