@@ -59,6 +59,11 @@ class ClipDriver {
     // then an update call (which also empties Brennik's look-ahead cache).
     void SetWorkload(int32_t workload);
 
+    // The table the module returned, through which the host calls its
+    // callbacks, and the clip the driver plays.
+    FilterTable* Table() const { return host_.Table(); }
+    const standin::ClipFormat& Format() const { return source_.Format(); }
+
     // Where the last call left its output, and the host's image buffer.
     const uint8_t* OutputImage() const { return info_.Image; }
     uint8_t* ImageBuffer() const { return image_.Data(); }

@@ -25,7 +25,8 @@ std::unique_ptr<ClipDriver> LoadForPlays(const Subject& subject, PictureSource& 
     return driver;
 }
 
-ClipRun PlayFromStart(ClipDriver& driver, int32_t frameCount, double wait, bool checksums) {
+ClipRun PlayFromStart(ClipDriver& driver, int32_t frameCount, double wait, bool checksums,
+                      const HostStep& afterCall) {
     driver.Process(0, false);
     ClipRun run;
     run.calls.reserve(static_cast<size_t>(std::max(frameCount - 1, 0)));
@@ -33,6 +34,9 @@ ClipRun PlayFromStart(ClipDriver& driver, int32_t frameCount, double wait, bool 
     double end = start;
     for (int32_t f = 1; f < frameCount; ++f) {
         run.calls.push_back(driver.Process(f, checksums));
+        if (afterCall) {
+            afterCall(driver, run.calls.back());
+        }
         end = BusyWaitUntil(NowSeconds(), wait);
     }
     run.seconds = end - start;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,13 @@ std::unique_ptr<ClipDriver> LoadForPlays(const Subject& subject, PictureSource& 
 // With `checksums` the host checksums each output after its call, before the
 // wait, and that is part of the wall time: for a play whose outputs are
 // compared, not one whose time is a figure.
-ClipRun PlayFromStart(ClipDriver& driver, int32_t frameCount, double wait, bool checksums);
+//
+// With `afterCall`, the host's thread runs it right after each timed call
+// returns (after the checksum), before its wait, which then counts from the
+// end of afterCall: a host's thread does its other work one thing after the
+// other, so what afterCall takes adds to the wait rather than overlapping it.
+using HostStep = std::function<void(ClipDriver&, const CallResult&)>;
+ClipRun PlayFromStart(ClipDriver& driver, int32_t frameCount, double wait, bool checksums,
+                      const HostStep& afterCall = nullptr);
 
 }  // namespace measure

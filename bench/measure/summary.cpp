@@ -20,6 +20,16 @@ Summary Summarize(std::vector<double> values) {
     return s;
 }
 
+double Percentile(std::vector<double> values, int percent) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const size_t rank = (n * static_cast<size_t>(std::clamp(percent, 1, 100)) + 99) / 100;
+    return values[rank - 1];
+}
+
 const char* Spread(const char* format, const Summary& s) {
     // A small ring, so a few of these can stand in one printf.
     static char ring[8][96];

@@ -20,22 +20,27 @@
 #include "bench/src/overhead.h"
 #include "bench/src/scaling.h"
 #include "bench/src/scrubbing.h"
+#include "bench/src/window_wait.h"
 
 namespace {
 
 std::vector<measure::Option> OptionsOf(bench::Options& o, std::string& only) {
     return {
-        {"--workload", "W", "the heavy body's workload (scaling and scrubbing)", &o.workload},
+        {"--workload", "W", "the heavy body's workload (scaling, scrubbing and window)",
+         &o.workload},
         {"--light-workload", "W", "the light body's workload (light-scaling)", &o.lightWorkload},
-        {"--windows", "K", "scaling clips of K x N + 1 and K x N frames for N workers", &o.windows},
+        {"--windows", "K",
+         "scaling clips of K x N + 1 and K x N frames for N workers (window: K x N + 1)",
+         &o.windows},
         {"--scaling-repeat", "R", "rounds of each scaling section", &o.scalingRepeat},
         {"--overhead-frames", "N",
          "timed frames per run of the overhead section (workload 0), calls of scrubbing",
          &o.overheadFrames},
-        {"--repeat", "R", "runs of the scrubbing, overhead and memory sections", &o.repeat},
+        {"--repeat", "R", "runs of the scrubbing, overhead, memory and window sections", &o.repeat},
         {"--size", "WxH", "frame size", nullptr, &o.clip},
-        {"--only", "SECTION", "one section: scaling, light-scaling, scrubbing, overhead or memory",
-         nullptr, nullptr, &only},
+        {"--only", "SECTION",
+         "one section: scaling, light-scaling, scrubbing, overhead, memory or window", nullptr,
+         nullptr, &only},
     };
 }
 
@@ -63,7 +68,9 @@ void Help(const bench::Options& o, const std::vector<measure::Option>& options) 
         "each call (B: the body alone's median call, N: WorkerCount), on clips of K x N + 1\n"
         "and K x N frames played from their start, for a heavy body (scaling) and a light\n"
         "one (light-scaling); scrubbing against the body alone (scrubbing); the cost Brennik\n"
-        "adds per frame and per cache hit (overhead) and the memory it commits (memory).\n"
+        "adds per frame and per cache hit (overhead), the memory it commits (memory) and\n"
+        "how long the host's window callback waits when the host calls it right after each\n"
+        "processing call while the workers compute ahead (window).\n"
         "Every figure is the median of its runs with their range. The body's workload:\n"
         "extra dependent rounds per byte of every frame; the cost grows linearly with it.\n"
         "The heavy body blurs each row and mixes every byte; the light body mixes each byte\n"
@@ -79,11 +86,10 @@ struct Section {
     const char* name;
     bool (*run)(const bench::Options&);
 };
-const Section Sections[] = {{"scaling", bench::RunScaling},
-                            {"light-scaling", bench::RunLightScaling},
-                            {"scrubbing", bench::RunScrubbing},
-                            {"overhead", bench::RunOverhead},
-                            {"memory", bench::RunMemory}};
+const Section Sections[] = {
+    {"scaling", bench::RunScaling},     {"light-scaling", bench::RunLightScaling},
+    {"scrubbing", bench::RunScrubbing}, {"overhead", bench::RunOverhead},
+    {"memory", bench::RunMemory},       {"window", bench::RunWindowWait}};
 
 bool IsSection(const std::string& name) {
     for (const Section& section : Sections) {
@@ -145,7 +151,7 @@ int main(int argc, char** argv) {
         error = "--windows, --scaling-repeat, --overhead-frames and --repeat need at least 1";
     }
     if (error.empty() && !only.empty() && !IsSection(only)) {
-        error = "--only needs scaling, light-scaling, scrubbing, overhead or memory";
+        error = "--only needs scaling, light-scaling, scrubbing, overhead, memory or window";
     }
     if (!error.empty()) {
         std::fprintf(stderr, "brennik_bench: %s (--help lists the options)\n", error.c_str());
@@ -160,12 +166,13 @@ int main(int argc, char** argv) {
     std::printf("brennik_bench: %d logical processors (GetSystemInfo)%s%s\n", o.cores,
                 wine.empty() ? "" : ", Wine ", wine.c_str());
     std::printf(
-        "frames: a %d x %d test card served by the host's frame service; the scaling\n"
-        "sections play whole clips from their start, the others load the module, process %d\n"
-        "frames after the timed ones to warm up and frame 0 (a jump back, which a\n"
+        "frames: a %d x %d test card served by the host's frame service; the scaling and\n"
+        "window sections play whole clips from their start, the others load the module,\n"
+        "process %d frames after the timed ones to warm up and frame 0 (a jump back, which a\n"
         "deliverable runs alone), then time frames 1.. in order; a call's time is the\n"
         "processing call's, and for the body alone the host's copy of the source into Image\n"
-        "as well; outputs compared by checksum\n",
+        "as well; outputs compared by checksum (but in the window section, which times\n"
+        "the window callback)\n",
         o.clip.Width, o.clip.Height, bench::WarmupFrames);
     std::fflush(stdout);
     const measure::Stopwatch took;
