@@ -3,12 +3,13 @@
 # frames, the scaling of each deliverable over the body alone against N plain
 # threads, with a heavy and a light body and a host that is idle or busy
 # between its calls, scrubbing, the overhead of Brennik per frame and per
-# cache hit, and the memory it commits. Prints the machine and the tables; a
+# cache hit, the memory it commits, and how long the host's window callback
+# waits for the main body between the calls. Prints the machine and the tables; a
 # copy goes to $BUILD_DIR/bench-output.txt.
 #
 #   tools/bench.sh [OPTION...]     (--help lists them with their defaults)
 #
-# With the defaults a run takes under 20 minutes on a 15-core machine where
+# With the defaults a run takes under 30 minutes on a 15-core machine where
 # the heavy body costs about 60 ms a frame (docs/benchmark.md); the report
 # says how long each section took.
 set -euo pipefail

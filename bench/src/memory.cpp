@@ -128,14 +128,17 @@ bool RunMemory(const Options& o) {
     std::printf("\nMemory: %d x %d (MaxHeight %d, LineBytes %d), %d runs, one child process each\n",
                 o.clip.Width, o.clip.Height, o.clip.MaxHeight, o.clip.LineBytes, o.repeat);
     std::printf(
-        "computed = 2 x (workers - 1) x (MaxHeight + 8) x LineBytes; measured = committed\n"
+        "computed = 2 x slots x (MaxHeight + 8) x LineBytes, slots = N + (N + 1) / 2 + 1 for N\n"
+        "workers (the window's frames and one more); measured = committed\n"
         "private memory after the first processing call minus before it; peak = peak\n"
         "working set of a process that played %d frames (Wine's own share included)\n\n",
         MemoryFrames);
     std::printf("%-11s %7s  %-16s %-38s %s\n", "subject", "workers", "computed bytes",
                 "measured bytes", "peak working set MiB");
     for (size_t s = 0; s < subjects.size(); ++s) {
-        const double computed = 2.0 * (subjects[s].workers - 1) * blockBytes;
+        // The window's slots, two blocks each (parallel/lookahead_cache.h: SlotsFor).
+        const int n = subjects[s].workers;
+        const double computed = n > 1 ? 2.0 * (n + (n + 1) / 2 + 1) * blockBytes : 0.0;
         std::printf("%-11s %7d  %-16.0f %-38s %s\n", subjects[s].label.c_str(), subjects[s].workers,
                     computed, Spread("%.0f", measure::Summarize(added[s])),
                     Spread("%.1f", measure::Summarize(peak[s])));
