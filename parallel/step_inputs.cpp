@@ -120,7 +120,3 @@ bool SameStepInputs(const FilterTable& table, const FrameProcInfo& entryInfo) {
            (table.DataBlockSize == Kept.blockSize &&
             memcmp(Kept.block.get(), table.DataBlock, static_cast<size_t>(Kept.blockSize)) == 0);
 }
-
-void ForgetStepInputs() {
-    Kept.valid = false;
-}

@@ -22,6 +22,3 @@ bool KeepStepInputs(const FilterTable& table, const FrameProcInfo& entryInfo);
 // Whether the table and the call's FrameProcInfo as it came in equal what was
 // kept last; false when nothing is kept.
 bool SameStepInputs(const FilterTable& table, const FrameProcInfo& entryInfo);
-
-// Forgets what was kept, so that nothing matches until the next step.
-void ForgetStepInputs();

@@ -4,7 +4,7 @@
 
 #include "standin/paths.h"
 #include "standin/tests/fixture_body.h"
-#include "tests/child/run_fatal_child.h"
+#include "tests/fixture/fatal_run.h"
 
 namespace {
 

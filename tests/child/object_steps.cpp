@@ -12,7 +12,7 @@
 #include "standin/frame_info.h"
 #include "standin/import_patch.h"
 #include "standin/service_table.h"
-#include "tests/child/child_patience.h"
+#include "tests/fixture/fatal_run.h"
 #include "workers/channel_code.h"
 #include "workers/frame_worker.h"
 

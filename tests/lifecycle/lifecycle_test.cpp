@@ -16,6 +16,7 @@
 #include "standin/process_stats.h"
 #include "tests/fixture/case_player.h"
 #include "tests/fixture/clip.h"
+#include "tests/fixture/fatal_guard.h"
 #include "tests/fixture/session.h"
 #include "tests/fixture/watchdog.h"
 #include "tests/fixture/worker_counts.h"
@@ -461,7 +462,7 @@ TEST_P(Lifecycle, TheHostsThreadGetsItsPriorityBack) {
         SCOPED_TRACE(exitFirst ? "exit" : "free without exit");
         ASSERT_TRUE(SetThreadPriority(GetCurrentThread(), hostsOwn));
         {
-            standin::Host host(RigPlugin(N()), SmallClip());
+            standin::Host host(RigPlugin(N()), SmallClip(), Guarded());
             ASSERT_TRUE(host.Loaded());
             EXPECT_EQ(host.Init(), InitResult);
             EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_ABOVE_NORMAL);
@@ -504,7 +505,7 @@ TEST_P(Lifecycle, ABodyThatOutlivesThePluginGetsItsTableBackAndServesTheNextLife
             for (int life = 1; life <= 2; ++life) {
                 SCOPED_TRACE("life " + std::to_string(life));
                 {
-                    standin::Host host(dir.PluginPath(), clip);
+                    standin::Host host(dir.PluginPath(), clip, Guarded());
                     ASSERT_TRUE(host.Loaded());
                     ASSERT_EQ(host.Table(), own);
                     EXPECT_NE(own->ProcessCallback, made.ProcessCallback) << "hooked afresh";

@@ -1,13 +1,12 @@
-// The frames the main body runs on the host's own thread, and the clip's end:
-// a call that does not move forward (a step back), and a clip of one frame,
-// run the main body there with the proxy table in place, the frame service
-// writing the frame's size straight into the host's FrameProcInfo; the last
-// frames of a clip played forward come from the workers, however few they are.
+// The frames the main body runs on the host's own thread: a call that does not move forward (a step
+// back), and a clip of one frame, run the main body there with the proxy table in place, the frame
+// service writing the frame's size straight into the host's FrameProcInfo. (The last frames of a
+// clip played forward, which come from the workers however few they are, are the catalogue's Window
+// rows, tests/fixture/catalog_window.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
-#include <set>
 #include <string>
 
 #include "base/service_table.h"
@@ -77,33 +76,6 @@ TEST_P(DirectPath, StepsBackAndAClipOfOneFrameRunTheBodyDirectly) {
         }
         EXPECT_EQ(session.CopyProcessCalls(), 0);
         ExpectSameAsBody(c, n, body, plugin);
-    }
-}
-
-// Where fewer frames than workers are left, those frames are computed at once
-// by as many workers as there are frames; no frame past the clip is asked for.
-TEST_P(DirectPath, TheClipsLastFramesComeFromTheWorkers) {
-    const int n = GetParam();
-    for (const int32_t frameCount : {2, n - 1, n, n + 1, 3 * n - 1}) {
-        if (frameCount < 2) {
-            continue;
-        }
-        SCOPED_TRACE(std::to_string(frameCount) + " frames");
-        Case c = SmallCase("LastFrames", frameCount);
-        AppendFrames(c, Frames(0, frameCount - 1));
-        const std::vector<Outcome> plugin = ExpectCaseHolds(c, n);
-        std::set<int> copies;
-        for (const Outcome& o : plugin) {
-            for (const BodyRun& run : o.bodyRuns) {
-                EXPECT_FALSE(run.onHostThread) << "frame " << run.frame;
-                EXPECT_LT(run.frame, frameCount);
-                copies.insert(run.body);
-            }
-            for (const int32_t f : o.fetched) {
-                EXPECT_LT(f, frameCount) << "a frame past the clip";
-            }
-        }
-        EXPECT_GT(copies.size(), 1u) << "only one worker computed the clip";
     }
 }
 

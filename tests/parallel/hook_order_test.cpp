@@ -48,11 +48,9 @@ uint32_t Word(const void* p) {
 
 class HookOrder : public testing::Test {
   protected:
-    // Everything the hook and the proxy's entries write, as it was before.
-    fixture::RestoreGlobals globals{Plugin.saved, Proxy};
-    // The cache's slots hold blocks, which cannot be copied: the window is
-    // dropped again instead.
-    ~HookOrder() override { DropWindow(); }
+    // Everything the hook and the proxy's entries write, as it was before;
+    // the cache, whose slots hold blocks, as the module starts with it.
+    fixture::RestoreGlobals globals{Plugin.saved, Proxy, Lookahead};
     void SetUp() override {
         HostServices = &services;
         clip.Width = clip.MaxWidth = 16;
@@ -74,11 +72,7 @@ class HookOrder : public testing::Test {
         PrepareBuffers(clip.MaxHeight, clip.LineBytes);
         Seen = BodyView{};
     }
-    void TearDown() override {
-        DropWindow();
-        Plugin.saved.process = nullptr;
-        HostServices = nullptr;
-    }
+    void TearDown() override { HostServices = nullptr; }
 
     standin::ClipFormat clip;
     standin::ServiceTable services;

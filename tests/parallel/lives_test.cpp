@@ -16,6 +16,7 @@
 #include "tests/fixture/case_catalog.h"
 #include "tests/fixture/case_player.h"
 #include "tests/fixture/clip.h"
+#include "tests/fixture/fatal_guard.h"
 #include "tests/fixture/session.h"
 #include "tests/fixture/watchdog.h"
 
@@ -85,7 +86,7 @@ void LoadAndFree(const std::string& path) {
 
 void LiveWithTable(int n, unsigned steps) {
     const standin::ClipFormat clip = LifeClip(n);
-    standin::Host host(RigPlugin(n), clip);
+    standin::Host host(RigPlugin(n), clip, Guarded());
     ASSERT_TRUE(host.Loaded());
     host.Table()->ValuesA[tarvex::ValueProcessServices] = static_cast<int32_t>(tarvex::AllServices);
     if ((steps & BodyRefuses) != 0) {

@@ -7,25 +7,17 @@
 #include <climits>
 #include <string>
 
+#include "tests/fixture/global_guard.h"
+
 namespace {
 
 using State = LookaheadSlot::State;
 
 class LookaheadCacheTest : public testing::Test {
   protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        for (LookaheadSlot& slot : Lookahead.slots) {
-            slot.state = State::Free;
-            slot.frame = -1;
-            slot.dropped = false;
-            slot.front.Commit(0);
-            slot.back.Commit(0);
-        }
-        Lookahead.blocksPending = true;
-        Lookahead.open = false;
-    }
+    // Every test begins with the cache as the module starts with it and
+    // gives back the blocks it committed.
+    fixture::RestoreGlobals globals{Lookahead};
     static LookaheadSlot& Slot(int i) { return Lookahead.slots[i]; }
     static void Hold(int i, int32_t frame, State state) {
         Slot(i).frame = frame;

@@ -1,7 +1,9 @@
 // What a step keeps of the host's call, and the comparison every would-be hit
 // makes: each byte of the FrameProcInfo a body can see that does not differ
 // per frame by design, each value entry in use and each byte of a flagged data
-// block, and nothing else.
+// block, and nothing else. What a step keeps lies in the file's own record,
+// which no test can name: each test keeps what it then compares, so none
+// depends on what an earlier one kept.
 #include "parallel/step_inputs.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +46,7 @@ struct HostCall {
     bool Same() const { return SameStepInputs(table, info); }
 };
 
-class StepInputs : public testing::Test {
-  protected:
-    void TearDown() override { ForgetStepInputs(); }
-};
-
-TEST_F(StepInputs, EveryChangeABodyCanSeeIsADifference) {
+TEST(StepInputs, EveryChangeABodyCanSeeIsADifference) {
     struct Change {
         const char* what;
         std::function<void(HostCall&)> apply;
@@ -99,7 +96,7 @@ TEST_F(StepInputs, EveryChangeABodyCanSeeIsADifference) {
     }
 }
 
-TEST_F(StepInputs, WithoutTheFlagTheBlockIsNotCompared) {
+TEST(StepInputs, WithoutTheFlagTheBlockIsNotCompared) {
     HostCall call;
     call.table.Flags = 0;
     ASSERT_TRUE(KeepStepInputs(call.table, call.info));
@@ -110,7 +107,7 @@ TEST_F(StepInputs, WithoutTheFlagTheBlockIsNotCompared) {
 
 // The block's copy grows with DataBlockSize and keeps matching exactly the
 // block of the latest step, whatever size came before.
-TEST_F(StepInputs, BlockOfAnySizeIsKeptWhole) {
+TEST(StepInputs, BlockOfAnySizeIsKeptWhole) {
     HostCall call;
     // Past one page and past 64 KiB too, then smaller again.
     for (int32_t size : {16, 256, 64, 1, 5000, 70000, 4097, 20}) {
@@ -128,7 +125,7 @@ TEST_F(StepInputs, BlockOfAnySizeIsKeptWhole) {
 
 // Each array is read up to its own count and no further: here ValuesB ends
 // where an inaccessible page begins, with ValuesA's count far above its own.
-TEST_F(StepInputs, EachValueArrayIsReadUpToItsOwnCount) {
+TEST(StepInputs, EachValueArrayIsReadUpToItsOwnCount) {
     SYSTEM_INFO system;
     GetSystemInfo(&system);
     const DWORD page = system.dwPageSize;
@@ -149,21 +146,22 @@ TEST_F(StepInputs, EachValueArrayIsReadUpToItsOwnCount) {
     EXPECT_TRUE(call.Same());
     valuesB[7] ^= 1;
     EXPECT_FALSE(call.Same());
-    ForgetStepInputs();
     VirtualFree(pages, 0, MEM_RELEASE);
 }
 
-TEST_F(StepInputs, NothingKeptMatchesNothing) {
-    HostCall call;
-    EXPECT_FALSE(call.Same());
-    ASSERT_TRUE(KeepStepInputs(call.table, call.info));
-    ForgetStepInputs();
-    EXPECT_FALSE(call.Same());
-    // Counts the value stores cannot take are not kept.
+// Counts the value stores cannot take are not kept, and what an earlier step
+// kept no longer matches either: nothing computed ahead may then be served.
+TEST(StepInputs, InputsThatCannotBeKeptLeaveNothingThatMatches) {
     for (int32_t count : {-1, 101}) {
+        SCOPED_TRACE(count);
+        HostCall kept;
+        ASSERT_TRUE(KeepStepInputs(kept.table, kept.info));
+        ASSERT_TRUE(kept.Same());
+        HostCall call;
         call.table.ValueCountA = count;
         EXPECT_FALSE(KeepStepInputs(call.table, call.info));
         EXPECT_FALSE(call.Same());
+        EXPECT_FALSE(kept.Same()) << "the earlier step's inputs";
     }
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "standin/fatal_texts.h"
+#include "tests/fixture/own_fatal_texts.h"
 #include "tests/release/build_paths.h"
 #include "tests/release/code_page.h"
 #include "tests/release/folder_files.h"
-#include "tests/shell/own_fatal_texts.h"
 
 namespace {
 

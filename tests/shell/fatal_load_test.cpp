@@ -6,11 +6,10 @@
 
 #include "standin/fatal_texts.h"
 #include "standin/paths.h"
-#include "tests/child/run_fatal_child.h"
+#include "tests/fixture/fatal_run.h"
+#include "tests/fixture/own_fatal_texts.h"
 #include "tests/fixture/session.h"
 #include "tests/fixture/worker_counts.h"
-#include "tests/shell/fatal_box.h"
-#include "tests/shell/own_fatal_texts.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ TEST_P(MainBodyFatal, ShowsTheCodeOfTheFailureAndEnds) {
                                                        "tarvex.dll", rig.BodyPath(), c.loaderError))
                                      : standin::FatalMessage(c.code);
         const standin::FatalRun run = fixture::RunFatalChild(rig.PluginPath(), {"unload"});
-        fixture::ExpectFatalBox(run, text, "Brennik.auf");
+        fixture::ExpectFatalEnd(run, text, "Brennik.auf");
         EXPECT_TRUE(run.boxOnMainThread);
     }
 }
@@ -62,7 +61,7 @@ TEST_P(SecondPlugin, BesideAnotherUsingTheBodyEndsWithItsCode) {
 
     const standin::FatalRun beside =
         fixture::RunFatalChild(rig.PluginPath(), {"init", "second=Brennik-second.auf"});
-    fixture::ExpectFatalBox(beside,
+    fixture::ExpectFatalEnd(beside,
                             standin::FatalMessageWithText(2898, fixture::SecondBrennikText()),
                             "Brennik-second.auf");
 
@@ -114,7 +113,7 @@ TEST_P(BodyDirectory, BodiesComeFromThePluginsDirectoryWhateverTheCurrentOne) {
             run = fixture::RunFatalChild(rig.PluginPath(), {"init", "exit", "unload"});
         }
         if (c.fatal) {
-            fixture::ExpectFatalBox(run, standin::FatalMessage(2894), "Brennik.auf");
+            fixture::ExpectFatalEnd(run, standin::FatalMessage(2894), "Brennik.auf");
         } else {
             EXPECT_FALSE(run.boxShown) << run.report;
             EXPECT_TRUE(run.noFatal) << run.report;

@@ -1,6 +1,6 @@
 #include "tests/shell/loaded_rig.h"
 
-#include "tests/shell/fatal_guard.h"
+#include "tests/fixture/fatal_guard.h"
 
 namespace fixture {
 

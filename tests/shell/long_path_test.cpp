@@ -10,10 +10,9 @@
 #include "standin/fatal_texts.h"
 #include "standin/paths.h"
 #include "standin/temp_folder.h"
-#include "tests/child/run_fatal_child.h"
+#include "tests/fixture/fatal_run.h"
 #include "tests/fixture/worker_counts.h"
 #include "tests/shell/deep_directory.h"
-#include "tests/shell/fatal_box.h"
 
 namespace {
 
@@ -64,14 +63,14 @@ TEST_P(LongPath, BodyPathLimitAndTheMessagesAroundIt) {
                 const std::string full = standin::FatalMessageWithText(
                     2670, standin::LoaderMessageText(BodyName, body, error));
                 ASSERT_GT(full.size(), standin::LongestMessage);
-                fixture::ExpectFatalBox(run, full.substr(0, standin::LongestMessage), c.plugin);
+                fixture::ExpectFatalEnd(run, full.substr(0, standin::LongestMessage), c.plugin);
                 break;
             }
             case Outcome::PathTooLong:
-                fixture::ExpectFatalBox(run, standin::FatalMessage(2674), c.plugin);
+                fixture::ExpectFatalEnd(run, standin::FatalMessage(2674), c.plugin);
                 break;
             case Outcome::OwnPathCut:
-                fixture::ExpectFatalBox(run, standin::FatalMessage(2678), "Quellmark");
+                fixture::ExpectFatalEnd(run, standin::FatalMessage(2678), "Quellmark");
                 break;
         }
     }

@@ -9,10 +9,9 @@
 #include <string>
 
 #include "standin/fatal_texts.h"
-#include "tests/child/run_fatal_child.h"
+#include "tests/fixture/fatal_run.h"
 #include "tests/fixture/session.h"
 #include "tests/fixture/worker_counts.h"
-#include "tests/shell/fatal_box.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ TEST_P(SystemLanguage, LoaderBoxGivesTheSystemsTextInTheUsersLanguage) {
     const std::string text = standin::FatalMessageWithText(
         2670, standin::LoaderMessageText("tarvex.dll", rig.BodyPath(), ERROR_MOD_NOT_FOUND));
     const standin::FatalRun run = fixture::RunFatalChild(rig.PluginPath(), {"unload"});
-    fixture::ExpectFatalBox(run, text, "Brennik.auf");
+    fixture::ExpectFatalEnd(run, text, "Brennik.auf");
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, SystemLanguage, fixture::AllWorkerCounts(), fixture::WorkersName);
